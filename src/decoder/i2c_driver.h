@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace decoder {
+
+// The seven operations of the I2C driver the program talks to the decoder through.
+// A transaction is one I2C_Start ... I2C_Stop bracket; each I2C_Address inside it opens a
+// segment (a repeated start after the first). Addresses are 8-bit, with the direction in bit 0.
+class I2cDriver {
+ public:
+  virtual ~I2cDriver() = default;
+
+  // Prepares the interface; called once before anything else.
+  virtual void I2C_Init() = 0;
+  // 0 when the transaction may go on; non-zero when the bus cannot be used now.
+  virtual int I2C_Start() = 0;
+  // Begins a segment to the device; 0 when it acknowledged.
+  virtual int I2C_Address(int address) = 0;
+  // Writes count bytes to the device addressed last. Sends in one segment form one stream.
+  virtual void I2C_Send(int count, const std::uint8_t* bytes) = 0;
+  // Reads count bytes from the device addressed last.
+  virtual void I2C_Read(int count, std::uint8_t* buffer) = 0;
+  virtual void I2C_Stop() = 0;
+  // The driver's own description of itself (backend, device or source, bus counters), for the
+  // user to read.
+  virtual std::string I2C_Info() = 0;
+};
+
+}  // namespace decoder

@@ -1,0 +1,225 @@
+#include "decoder/decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/fake_driver.h"
+
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+struct Bench {
+  support::FakeDriver driver;
+  page::PageState state;
+  decoder::Decoder decoder{driver, state};
+};
+
+std::string Bytes(int count, std::uint8_t value) {
+  std::string text = std::to_string(count) + ":";
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02x", value);
+  for (int i = 0; i < count; ++i) text += std::string(" ") + hex;
+  return text;
+}
+
+Transcript RequestTranscript(const std::string& header, const std::string& request) {
+  return {"I2C_Start -> 0",       "I2C_Address 0x22 -> 0", "I2C_Send 10: 09 00 00 03 20 " + header,
+          "I2C_Address 0x22 -> 0", "I2C_Send 5: 02 00 " + request, "I2C_Stop"};
+}
+
+Transcript OptionTranscript(const std::string& value) {
+  return {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 3: 05 " + value + " " + value,
+          "I2C_Stop"};
+}
+
+struct CommandCase {
+  const char* name;
+  std::function<void(decoder::Decoder&)> run;
+  Transcript expected;
+};
+
+class DecoderCommandTest : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(DecoderCommandTest, SendsExactlyTheseCalls) {
+  Bench bench;
+  GetParam().run(bench.decoder);
+  EXPECT_EQ(bench.driver.transcript, GetParam().expected);
+}
+
+const Transcript kCaptureTranscript = {"I2C_Start -> 0",      "I2C_Address 0x22 -> 0",
+                                       "I2C_Send 3: 09 00 00", "I2C_Address 0x23 -> 0",
+                                       "I2C_Read 960: " + Bytes(960, 0xEE).substr(5),
+                                       "I2C_Stop"};
+
+INSTANTIATE_TEST_SUITE_P(
+    AllCommands, DecoderCommandTest,
+    testing::Values(
+        CommandCase{"Probe",
+                    [](auto& d) { d.ProbeDecoder(); },
+                    {"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0"}},
+        CommandCase{"Initialise",
+                    [](auto& d) { d.InitialiseDecoder(); },
+                    {"I2C_Send 3: 00 00 00", "I2C_Address 0x22 -> 0",
+                     "I2C_Send 5: 04 00 0f 0f 07", "I2C_Stop"}},
+        CommandCase{"Request100", [](auto& d) { d.RequestPage(100); },
+                    RequestTranscript("31 30 30 20 20", "19 10 10")},
+        CommandCase{"Request123", [](auto& d) { d.RequestPage(123); },
+                    RequestTranscript("31 32 33 20 20", "19 12 13")},
+        CommandCase{"Request800", [](auto& d) { d.RequestPage(800); },
+                    RequestTranscript("38 30 30 20 20", "18 10 10")},
+        CommandCase{"Request899", [](auto& d) { d.RequestPage(899); },
+                    RequestTranscript("38 39 39 20 20", "18 19 19")},
+        CommandCase{"Capture", [](auto& d) { d.CapturePage(); }, kCaptureTranscript},
+        CommandCase{"ReadStatusRow",
+                    [](auto& d) { d.ReadBlockStart(40); },
+                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
+                     "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4),
+                     "I2C_Stop"}},
+        CommandCase{"OptionNone", [](auto& d) { d.OptionTele(false, false, false); },
+                    OptionTranscript("02")},
+        CommandCase{"OptionImage", [](auto& d) { d.OptionTele(false, false, true); },
+                    OptionTranscript("03")},
+        CommandCase{"OptionTexte", [](auto& d) { d.OptionTele(true, false, false); },
+                    OptionTranscript("0e")},
+        CommandCase{"OptionTexteImage", [](auto& d) { d.OptionTele(true, false, true); },
+                    OptionTranscript("0f")},
+        CommandCase{"OptionFond", [](auto& d) { d.OptionTele(false, true, false); },
+                    OptionTranscript("c2")},
+        CommandCase{"OptionFondImage", [](auto& d) { d.OptionTele(false, true, true); },
+                    OptionTranscript("c3")},
+        CommandCase{"OptionTexteFond", [](auto& d) { d.OptionTele(true, true, false); },
+                    OptionTranscript("ce")},
+        CommandCase{"OptionAll", [](auto& d) { d.OptionTele(true, true, true); },
+                    OptionTranscript("cf")},
+        CommandCase{"Stop",
+                    [](auto& d) { d.SetDecoderStopped(true); },
+                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 20", "I2C_Stop"}},
+        CommandCase{"Resume",
+                    [](auto& d) { d.SetDecoderStopped(false); },
+                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 00", "I2C_Stop"}},
+        CommandCase{"SendPage",
+                    [](auto& d) { d.SendPage(); },
+                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 3: 09 00 00",
+                     "I2C_Stop", "I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 1: 0b",
+                     "I2C_Send 960: " + Bytes(960, 0x00).substr(5), "I2C_Stop"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// With the bus unavailable, the three commands that test I2C_Start give up before sending
+// anything and without I2C_Stop; the others go on regardless.
+TEST(DecoderCommands, BusUnavailable) {
+  struct Case {
+    const char* name;
+    std::function<void(decoder::Decoder&)> run;
+    Transcript expected;
+  };
+  const std::vector<Case> cases = {
+      {"request", [](auto& d) { d.RequestPage(123); }, {"I2C_Start -> 1"}},
+      {"capture", [](auto& d) { EXPECT_FALSE(d.CapturePage()); }, {"I2C_Start -> 1"}},
+      {"option", [](auto& d) { d.OptionTele(true, true, false); }, {"I2C_Start -> 1"}},
+      {"stop",
+       [](auto& d) { d.SetDecoderStopped(true); },
+       {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 20", "I2C_Stop"}},
+      {"status read",
+       [](auto& d) { d.ReadBlockStart(40); },
+       {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
+        "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4), "I2C_Stop"}},
+  };
+  for (const Case& c : cases) {
+    Bench bench;
+    bench.driver.startResult = 1;
+    c.run(bench.decoder);
+    EXPECT_EQ(bench.driver.transcript, c.expected) << c.name;
+  }
+
+  Bench bench;
+  bench.driver.startResult = 1;
+  bench.decoder.SendPage();
+  EXPECT_EQ(std::count(bench.driver.transcript.begin(), bench.driver.transcript.end(),
+                       "I2C_Address 0x22 -> 0"),
+            2);
+}
+
+TEST(DecoderCommands, CaptureFailingLeavesThePageAlone) {
+  Bench bench;
+  bench.state.PageBuffer.fill(0x41);
+  bench.driver.startResult = 1;
+  EXPECT_FALSE(bench.decoder.CapturePage());
+  EXPECT_EQ(bench.state.PageBuffer[0], 0x41);
+  EXPECT_EQ(bench.state.PageBuffer[959], 0x41);
+}
+
+TEST(DecoderCommands, ProbeFindsTheDecoderAndLeavesTheTransactionOpen) {
+  Bench bench;
+  ASSERT_TRUE(bench.decoder.ProbeDecoder());
+  bench.decoder.InitialiseDecoder();
+  EXPECT_EQ(bench.driver.transcript,
+            (Transcript{"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0",
+                        "I2C_Send 3: 00 00 00", "I2C_Address 0x22 -> 0",
+                        "I2C_Send 5: 04 00 0f 0f 07", "I2C_Stop"}));
+}
+
+TEST(DecoderCommands, ProbeWithoutDecoderClosesTheTransaction) {
+  Bench bench;
+  bench.driver.addressResults[0x22] = 1;
+  EXPECT_FALSE(bench.decoder.ProbeDecoder());
+  EXPECT_EQ(bench.driver.transcript,
+            (Transcript{"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 1", "I2C_Stop"}));
+}
+
+TEST(DecoderCommands, CaptureReadsTheWholePage) {
+  Bench bench;
+  for (int i = 0; i < 960; ++i) bench.driver.readData.push_back(static_cast<std::uint8_t>(i));
+  ASSERT_TRUE(bench.decoder.CapturePage());
+  for (int i = 0; i < 960; ++i) ASSERT_EQ(bench.state.PageBuffer[i], i & 0xFF) << i;
+  EXPECT_EQ(bench.state.PageBuffer[960], 0);
+}
+
+TEST(DecoderCommands, PageArrivedJudgesByteSevenOnly) {
+  for (const auto& [marker, arrived] : {std::pair{0x07, true}, {0x02, false}, {0x87, false}}) {
+    Bench bench;
+    bench.driver.readData.assign(40, 0x20);
+    bench.driver.readData[7] = static_cast<std::uint8_t>(marker);
+    EXPECT_EQ(bench.decoder.PageArrived(), arrived) << marker;
+  }
+}
+
+TEST(DecoderCommands, StatusReadKeepsTheRestOfThePreviousPage) {
+  Bench bench;
+  bench.driver.readData.assign(960, 0x41);
+  bench.driver.readData.insert(bench.driver.readData.end(), 40, 0x42);
+  bench.decoder.CapturePage();
+  bench.decoder.PageArrived();
+  EXPECT_EQ(bench.state.PageBuffer[39], 0x42);
+  EXPECT_EQ(bench.state.PageBuffer[40], 0x41);
+  EXPECT_EQ(bench.state.PageBuffer[959], 0x41);
+}
+
+TEST(DecoderCommands, SendPageStreamsThePageBufferAfterTheDataRegister) {
+  Bench bench;
+  for (int i = 0; i < 1024; ++i) bench.state.PageBuffer[i] = static_cast<std::uint8_t>(i * 3);
+  bench.decoder.SendPage();
+  std::string expected = "I2C_Send 960:";
+  for (int i = 0; i < 960; ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x", (i * 3) & 0xFF);
+    expected += std::string(" ") + hex;
+  }
+  ASSERT_EQ(bench.driver.transcript.size(), 9u);
+  EXPECT_EQ(bench.driver.transcript[6], "I2C_Send 1: 0b");
+  EXPECT_EQ(bench.driver.transcript[7], expected);
+}
+
+TEST(DecoderCommands, CommandsOverwriteOnlyTheBytesTheySend) {
+  Bench bench;
+  bench.state.CommandBuffer.fill(0x5A);
+  bench.decoder.RequestPage(123);
+  EXPECT_EQ(bench.state.CommandBuffer[4], 0x13);
+  EXPECT_EQ(bench.state.CommandBuffer[9], 0x20);
+  EXPECT_EQ(bench.state.CommandBuffer[10], 0x5A);
+}
+
+}  // namespace

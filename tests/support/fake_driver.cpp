@@ -1,0 +1,39 @@
+#include "support/fake_driver.h"
+
+#include "decoder/tracing_driver.h"
+
+namespace support {
+
+void FakeDriver::I2C_Init() { transcript.push_back(decoder::TraceInit()); }
+
+int FakeDriver::I2C_Start() {
+  transcript.push_back(decoder::TraceStart(startResult));
+  return startResult;
+}
+
+int FakeDriver::I2C_Address(int address) {
+  const auto found = addressResults.find(address);
+  const int result = found == addressResults.end() ? 0 : found->second;
+  transcript.push_back(decoder::TraceAddress(address, result));
+  return result;
+}
+
+void FakeDriver::I2C_Send(int count, const std::uint8_t* bytes) {
+  transcript.push_back(decoder::TraceSend(count, bytes));
+}
+
+void FakeDriver::I2C_Read(int count, std::uint8_t* buffer) {
+  for (int i = 0; i < count; ++i) {
+    buffer[i] = readPosition_ < readData.size() ? readData[readPosition_++] : 0xEE;
+  }
+  transcript.push_back(decoder::TraceRead(count, buffer));
+}
+
+void FakeDriver::I2C_Stop() { transcript.push_back(decoder::TraceStop()); }
+
+std::string FakeDriver::I2C_Info() {
+  transcript.push_back(decoder::TraceInfo());
+  return "fake driver";
+}
+
+}  // namespace support

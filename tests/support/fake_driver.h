@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "decoder/i2c_driver.h"
+
+namespace support {
+
+// A driver that answers from a script and keeps a transcript of every call, one line each in
+// the trace format.
+class FakeDriver : public decoder::I2cDriver {
+ public:
+  // Result of every I2C_Start.
+  int startResult = 0;
+  // Result of I2C_Address per address; 0 (acknowledged) where not set.
+  std::map<int, int> addressResults;
+  // Bytes handed out by I2C_Read, in order; past their end reads give 0xEE.
+  std::vector<std::uint8_t> readData;
+  std::vector<std::string> transcript;
+
+  void I2C_Init() override;
+  int I2C_Start() override;
+  int I2C_Address(int address) override;
+  void I2C_Send(int count, const std::uint8_t* bytes) override;
+  void I2C_Read(int count, std::uint8_t* buffer) override;
+  void I2C_Stop() override;
+  std::string I2C_Info() override;
+
+ private:
+  std::size_t readPosition_ = 0;
+};
+
+}  // namespace support
