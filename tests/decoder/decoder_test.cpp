@@ -42,6 +42,8 @@ struct CommandCase {
   Transcript expected;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
 class DecoderCommandTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(DecoderCommandTest, SendsExactlyTheseCalls) {
