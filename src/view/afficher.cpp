@@ -1,9 +1,9 @@
 #include "view/afficher.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "view/draw_glyph.h"
 #include "view/glyphs.h"
 #include "view/page_colour.h"
 
@@ -13,23 +13,6 @@ namespace {
 constexpr int kDrawingWidth = 480;
 constexpr int kDrawingHeight = 260;
 constexpr int kTopBand = 10;  // the black band above row 0
-
-// One cell: its background filled, then its glyph in the foreground colour on that background.
-// As the glyph's background is opaque, each pixel is written once with its final colour.
-void DrawCell(Picture& picture, int left, int top, const Glyph& glyph, std::uint32_t foreground,
-              std::uint32_t background) {
-  const int width = picture.Width();
-  const int firstX = std::max(left, 0);
-  const int endX = std::min(left + kCellWidth, width);
-  const int endY = std::min(top + kCellHeight, picture.Height());
-  std::uint32_t* pixels = picture.Data();
-  for (int y = std::max(top, 0); y < endY; ++y) {
-    const unsigned mask = glyph[y - top];
-    std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    for (int x = firstX; x < endX; ++x)
-      row[x] = (mask >> (x - left) & 1u) ? foreground : background;
-  }
-}
 
 }  // namespace
 
@@ -56,8 +39,9 @@ void Afficher(page::PageState& state, Picture& picture) {
       }
       const std::uint8_t m = mosaic ? b | 0x80 : b;
       cell = m;
-      DrawCell(picture, kCellWidth * c, top, GlyphFor(m <= 0x1F ? 0x20 : m), foreground,
-               background);
+      // The cell's background fill and its glyph on an opaque background come to one write per
+      // pixel.
+      DrawGlyph(picture, kCellWidth * c, top, m <= 0x1F ? 0x20 : m, foreground, background);
     }
   }
 }
