@@ -1,0 +1,172 @@
+#include "page/page_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+namespace page {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Reason(int error, bool reading) {
+  switch (error) {
+    case ENOENT:
+      return reading ? "fichier introuvable" : "le dossier n'existe pas";
+    case EACCES:
+    case EPERM:
+      return "accès refusé";
+    case ENOSPC:
+    case EDQUOT:
+      return "disque plein";
+    case EROFS:
+      return "support en lecture seule";
+    case EISDIR:
+      return "c'est un dossier";
+    case ENOTDIR:
+      return "un élément du chemin n'est pas un dossier";
+    case EFBIG:
+      return "fichier trop grand pour ce support";
+    case ENAMETOOLONG:
+      return "nom trop long";
+    case EIO:
+      return "erreur d'entrée-sortie";
+    default:
+      return "erreur système (" + std::generic_category().message(error) + ")";
+  }
+}
+
+FileResult WriteError(const fs::path& path, int error) {
+  return {false, "Impossible d'écrire le fichier \"" + path.string() +
+                     "\" : " + Reason(error, false) + "."};
+}
+
+FileResult ReadError(const fs::path& path, const std::string& reason) {
+  return {false, "Impossible de lire le fichier \"" + path.string() + "\" : " + reason + "."};
+}
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// Where the bytes must land: a symbolic link keeps pointing at the file it names.
+fs::path Destination(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_symlink(path, error)) return path;
+  const fs::path target = fs::read_symlink(path, error);
+  if (error) return path;
+  return target.is_absolute() ? target : path.parent_path() / target;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  return WriteFileAtomically(path, bytes, WriteAll);
+}
+
+FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                               const WriteAllBytes& write) {
+  const fs::path target = Destination(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+  // A rename would replace a file the user may not write to: refuse as writing into it would.
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return WriteError(path, EISDIR);
+  if (exists && ::access(target.c_str(), W_OK) != 0) return WriteError(path, errno);
+
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                          "-" + std::to_string(attempt));
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return WriteError(path, errno);
+  }
+  if (fd < 0) return WriteError(path, EEXIST);
+  if (exists) ::fchmod(fd, existing.st_mode & 0777);
+
+  int error = write(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return WriteError(path, error);
+  }
+  SyncFolder(folder);
+  return {};
+}
+
+FileResult WritePageFile(const PageState& state, const fs::path& path) {
+  return WriteFileAtomically(path, std::span(state.PageBuffer).first(kPageBytes));
+}
+
+FileResult ReadPageFile(PageState& state, const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadError(path, Reason(errno, true));
+  // Read whole before touching PageBuffer, so that a failing read changes nothing.
+  std::array<std::uint8_t, kPageBytes> bytes{};
+  std::size_t count = 0;
+  int error = 0;
+  while (count < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    count += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (error != 0) return ReadError(path, Reason(error, true));
+  if (count == 0) return ReadError(path, "le fichier est vide");
+  std::copy_n(bytes.begin(), count, state.PageBuffer.begin());
+  return {};
+}
+
+FileResult WriteTextExport(const PageState& state, const fs::path& path) {
+  std::array<std::uint8_t, kTextExportBytes> text{};
+  auto out = text.begin();
+  for (int row = 0; row < kPageRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const std::uint8_t byte = state.PageBuffer[row * kColumns + column];
+      *out++ = byte >= 0x21 && byte <= 0x7F ? byte : std::uint8_t{0x20};
+    }
+    *out++ = 0x0D;
+    *out++ = 0x0A;
+  }
+  return WriteFileAtomically(path, text);
+}
+
+PageFileKinds KindsOf(const fs::path& path) {
+  std::string name = path.filename().string();
+  // ASCII only: the program's locale must not change which names match.
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const auto has = [&name](const char* extension) {
+    return name.find(extension) != std::string::npos;
+  };
+  return {has(".BMP"), has(".BTX"), has(".TXT")};
+}
+
+}  // namespace page

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "page/page_state.h"
+
+namespace page {
+
+// The outcome of a file command; error is the French text the error box shows, naming the file
+// and the reason.
+struct FileResult {
+  bool ok = true;
+  std::string error;
+};
+
+inline constexpr std::size_t kTextExportBytes = kPageRows * (kColumns + 2);  // 1008
+
+// Raw page file: PageBuffer bytes 0-959, nothing else.
+FileResult WritePageFile(const PageState& state, const std::filesystem::path& path);
+
+// Reads up to 960 bytes into PageBuffer: a shorter file leaves the bytes past its end as they
+// were, a longer one is read to 960. An empty or unreadable file is an error and changes
+// nothing. The caller copies to display and redraws.
+FileResult ReadPageFile(PageState& state, const std::filesystem::path& path);
+
+// Text export: 24 lines of the 40 bytes of each row, every byte outside 0x21-0x7F as a space,
+// each line ended by CR LF.
+FileResult WriteTextExport(const PageState& state, const std::filesystem::path& path);
+
+// Which formats a file name asks for: ".BMP", ".BTX" and ".TXT" anywhere in the file's own name
+// (not in its folders), without regard to case. Several may match; none may.
+struct PageFileKinds {
+  bool bmp = false;
+  bool btx = false;
+  bool txt = false;
+};
+PageFileKinds KindsOf(const std::filesystem::path& path);
+
+// Writes the whole content to a temporary file beside the target, flushes it to the disk and
+// only then renames it over the target: a failed save (full disk, no access, missing folder)
+// leaves the old file as it was and no temporary file behind. A symbolic link is written through.
+FileResult WriteFileAtomically(const std::filesystem::path& path,
+                               std::span<const std::uint8_t> bytes);
+
+// The step that puts the bytes into the open temporary file: 0, or the errno of the failure.
+// Replaceable so that tests can play a disk that fills up halfway.
+using WriteAllBytes = std::function<int(int fd, std::span<const std::uint8_t> bytes)>;
+FileResult WriteFileAtomically(const std::filesystem::path& path,
+                               std::span<const std::uint8_t> bytes, const WriteAllBytes& write);
+
+}  // namespace page

@@ -1,0 +1,321 @@
+#include "page/page_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteRaw(const fs::path& path, const Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+page::PageState NumberedPage() {
+  page::PageState state;
+  for (std::size_t i = 0; i < state.PageBuffer.size(); ++i) {
+    state.PageBuffer[i] = static_cast<std::uint8_t>(i * 7);
+  }
+  return state;
+}
+
+class PageFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "page_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(PageFilesTest, PageRoundTripRestoresTheBufferExactly) {
+  const page::PageState saved = NumberedPage();
+  const fs::path path = folder_ / "page.btx";
+  ASSERT_TRUE(page::WritePageFile(saved, path).ok);
+  const Bytes bytes = ReadAll(path);
+  ASSERT_EQ(bytes.size(), 960u);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), saved.PageBuffer.begin()));
+  // Created under the name as chosen, nothing else left beside it.
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+
+  page::PageState opened;
+  opened.PageBuffer.fill(0xAA);
+  ASSERT_TRUE(page::ReadPageFile(opened, path).ok);
+  EXPECT_TRUE(std::equal(saved.PageBuffer.begin(), saved.PageBuffer.begin() + 960,
+                         opened.PageBuffer.begin()));
+  EXPECT_EQ(opened.PageBuffer[960], 0xAA);
+  // Showing the page is the caller's step.
+  EXPECT_EQ(opened.DisplayBuffer[0], 0);
+}
+
+TEST_F(PageFilesTest, BeforeAnyCaptureZerosAndSpaces) {
+  const page::PageState state;
+  ASSERT_TRUE(page::WritePageFile(state, folder_ / "page.btx").ok);
+  EXPECT_EQ(ReadAll(folder_ / "page.btx"), Bytes(960, 0x00));
+
+  ASSERT_TRUE(page::WriteTextExport(state, folder_ / "page.txt").ok);
+  Bytes text;
+  for (int row = 0; row < 24; ++row) {
+    text.resize(text.size() + 40, 0x20);
+    text.push_back(0x0D);
+    text.push_back(0x0A);
+  }
+  EXPECT_EQ(ReadAll(folder_ / "page.txt"), text);
+}
+
+TEST_F(PageFilesTest, TextExportMapsBytesOutsidePrintableToSpaces) {
+  const std::pair<std::uint8_t, std::uint8_t> mapping[] = {
+      {0x00, 0x20}, {0x20, 0x20}, {0x21, 0x21}, {0x7E, 0x7E},
+      {0x7F, 0x7F}, {0x80, 0x20}, {0xFF, 0x20},
+  };
+  page::PageState state;
+  // Each value in its own row and column, so a row or column mix-up shows too.
+  for (std::size_t i = 0; i < std::size(mapping); ++i) {
+    state.PageBuffer[(i * 3 + 1) * 40 + i * 5] = mapping[i].first;
+  }
+  const fs::path path = folder_ / "page.txt";
+  ASSERT_TRUE(page::WriteTextExport(state, path).ok);
+  const Bytes text = ReadAll(path);
+  ASSERT_EQ(text.size(), 1008u);
+  for (std::size_t i = 0; i < std::size(mapping); ++i) {
+    EXPECT_EQ(text[(i * 3 + 1) * 42 + i * 5], mapping[i].second) << int(mapping[i].first);
+  }
+  for (int row = 0; row < 24; ++row) {
+    EXPECT_EQ(text[row * 42 + 40], 0x0D) << row;
+    EXPECT_EQ(text[row * 42 + 41], 0x0A) << row;
+  }
+}
+
+TEST_F(PageFilesTest, OpeningReadsAtMost960BytesAndKeepsThePastEnd) {
+  const fs::path longFile = folder_ / "long.btx";
+  Bytes longBytes(1000);
+  for (std::size_t i = 0; i < longBytes.size(); ++i) longBytes[i] = static_cast<std::uint8_t>(i);
+  WriteRaw(longFile, longBytes);
+  page::PageState state;
+  state.PageBuffer.fill(0x41);
+  ASSERT_TRUE(page::ReadPageFile(state, longFile).ok);
+  EXPECT_TRUE(std::equal(longBytes.begin(), longBytes.begin() + 960, state.PageBuffer.begin()));
+  EXPECT_EQ(state.PageBuffer[960], 0x41);
+
+  const fs::path shortFile = folder_ / "short.btx";
+  WriteRaw(shortFile, Bytes(100, 0x55));
+  state.PageBuffer.fill(0x41);
+  ASSERT_TRUE(page::ReadPageFile(state, shortFile).ok);
+  EXPECT_EQ(state.PageBuffer[0], 0x55);
+  EXPECT_EQ(state.PageBuffer[99], 0x55);
+  EXPECT_EQ(state.PageBuffer[100], 0x41);
+  EXPECT_EQ(state.PageBuffer[959], 0x41);
+}
+
+TEST_F(PageFilesTest, UnreadableFilesAreErrorsThatChangeNothing) {
+  WriteRaw(folder_ / "empty.btx", {});
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folder_ / "empty.btx", "le fichier est vide"},
+      {folder_ / "missing.btx", "fichier introuvable"},
+      {folder_, "c'est un dossier"},
+  };
+  for (const Case& c : cases) {
+    page::PageState state;
+    state.PageBuffer.fill(0x41);
+    const page::FileResult result = page::ReadPageFile(state, c.path);
+    EXPECT_FALSE(result.ok) << c.path;
+    EXPECT_EQ(result.error,
+              "Impossible de lire le fichier \"" + c.path.string() + "\" : " + c.reason + ".");
+    EXPECT_TRUE(std::all_of(state.PageBuffer.begin(), state.PageBuffer.end(),
+                            [](auto b) { return b == 0x41; }));
+  }
+}
+
+TEST(PageFileKinds, TheFileNameAloneChoosesWithoutRegardToCase) {
+  struct Case {
+    const char* path;
+    bool bmp, btx, txt;
+  };
+  const Case cases[] = {
+      {"A.BTX.TXT", false, true, true},        {"shots.bmp/page.btx", false, true, false},
+      {"PAGE.BTX", false, true, false},        {"page.btx", false, true, false},
+      {"Page.Bmp", true, false, false},        {"page", false, false, false},
+      {"pages.btx/page", false, false, false}, {"/home/u/image.txt.bmp", true, false, true},
+      {"capture.btxt", false, true, false},
+  };
+  for (const Case& c : cases) {
+    const page::PageFileKinds kinds = page::KindsOf(c.path);
+    EXPECT_EQ(kinds.bmp, c.bmp) << c.path;
+    EXPECT_EQ(kinds.btx, c.btx) << c.path;
+    EXPECT_EQ(kinds.txt, c.txt) << c.path;
+  }
+}
+
+TEST_F(PageFilesTest, SavingReplacesTheOldFileWhole) {
+  const fs::path path = folder_ / "page.btx";
+  WriteRaw(path, Bytes(2000, 0x77));
+  ASSERT_TRUE(page::WritePageFile(NumberedPage(), path).ok);
+  EXPECT_EQ(ReadAll(path).size(), 960u);
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+}
+
+TEST_F(PageFilesTest, SavingThroughALinkKeepsTheLink) {
+  WriteRaw(folder_ / "real.btx", Bytes(960, 0x77));
+  fs::create_symlink("real.btx", folder_ / "link.btx");
+  ASSERT_TRUE(page::WritePageFile(NumberedPage(), folder_ / "link.btx").ok);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.btx"));
+  EXPECT_EQ(ReadAll(folder_ / "real.btx")[1], 7);
+  EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"link.btx", "real.btx"}));
+}
+
+TEST_F(PageFilesTest, SavingIntoAFolderThatDoesNotExist) {
+  const fs::path path = folder_ / "nowhere" / "page.btx";
+  const page::FileResult result = page::WritePageFile(page::PageState{}, path);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error,
+            "Impossible d'écrire le fichier \"" + path.string() + "\" : le dossier n'existe pas.");
+  EXPECT_TRUE(NamesIn(folder_).empty());
+}
+
+TEST_F(PageFilesTest, SavingOntoAFolderLeavesIt) {
+  fs::create_directory(folder_ / "page.btx");
+  const page::FileResult result = page::WritePageFile(page::PageState{}, folder_ / "page.btx");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("c'est un dossier"), std::string::npos) << result.error;
+  EXPECT_TRUE(fs::is_directory(folder_ / "page.btx"));
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+}
+
+// Saves a page as an ordinary user would. Permissions do not bind root, so as root the save runs
+// in a child process that has given up its privileges. Nothing when that cannot be done.
+std::optional<std::string> SaveAsOrdinaryUser(const fs::path& path) {
+  if (::geteuid() != 0) return page::WritePageFile(NumberedPage(), path).error;
+  int channel[2];
+  if (::pipe(channel) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    const std::string error = page::WritePageFile(NumberedPage(), path).error;
+    const bool sent =
+        ::write(channel[1], error.data(), error.size()) == static_cast<ssize_t>(error.size());
+    ::_exit(sent ? 0 : 3);
+  }
+  ::close(channel[1]);
+  std::string error;
+  char buffer[512];
+  ssize_t got = 0;
+  while (child > 0 && (got = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+    error.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return error;
+}
+
+TEST_F(PageFilesTest, SavingWithoutWriteAccessLeavesTheOldFile) {
+  struct Case {
+    const char* name;
+    fs::perms folder;
+    fs::perms file;
+  };
+  const Case cases[] = {
+      {"read-only folder",
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+           fs::perms::others_exec,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+           fs::perms::others_write},
+      {"read-only file", fs::perms::owner_all | fs::perms::others_all,
+       fs::perms::owner_read | fs::perms::others_read},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = folder_ / "page.btx";
+    fs::permissions(folder_, fs::perms::owner_all);
+    WriteRaw(path, Bytes(960, 0x77));
+    fs::permissions(path, c.file);
+    fs::permissions(folder_, c.folder);
+    const std::optional<std::string> error = SaveAsOrdinaryUser(path);
+    if (!error) GTEST_SKIP() << "running as root and unable to give up privileges";
+    EXPECT_EQ(*error, "Impossible d'écrire le fichier \"" + path.string() + "\" : accès refusé.")
+        << c.name;
+    EXPECT_EQ(ReadAll(path), Bytes(960, 0x77)) << c.name;
+    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"}) << c.name;
+  }
+}
+
+// A full disk cannot be had without privileges (/dev/full cannot be renamed onto, a small tmpfs
+// needs a mount): the write step fails as a full disk makes it fail, after half the bytes.
+TEST_F(PageFilesTest, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
+  const fs::path path = folder_ / "page.btx";
+  WriteRaw(path, Bytes(960, 0x77));
+  const auto fillsUpHalfway = [](int fd, std::span<const std::uint8_t> bytes) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size() / 2);
+    return written < 0 ? errno : ENOSPC;
+  };
+  const Bytes content(960, 0x11);
+  const page::FileResult result = page::WriteFileAtomically(path, content, fillsUpHalfway);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error,
+            "Impossible d'écrire le fichier \"" + path.string() + "\" : disque plein.");
+  EXPECT_EQ(ReadAll(path), Bytes(960, 0x77));
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+}
+
+// The kernel itself refusing the write halfway, with a file-size limit on this process.
+TEST_F(PageFilesTest, WriteRefusedByTheSystemLeavesTheOldFile) {
+  const fs::path path = folder_ / "page.txt";
+  WriteRaw(path, Bytes(1008, 0x77));
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 500;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const page::FileResult result = page::WriteTextExport(NumberedPage(), path);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "Impossible d'écrire le fichier \"" + path.string() +
+                              "\" : fichier trop grand pour ce support.");
+  EXPECT_EQ(ReadAll(path), Bytes(1008, 0x77));
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.txt"});
+}
+
+}  // namespace
