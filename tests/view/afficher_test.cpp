@@ -197,5 +197,18 @@ TEST(AfficherTest, SecondRenderChangesNothing) {
   EXPECT_TRUE(std::equal(first.Data(), first.Data() + 480 * 250, picture.Data()));
 }
 
+TEST(AfficherTest, ClippedCellsMatchWholeOnes) {
+  page::PageState state;
+  for (int i = 0; i < 1000; ++i)
+    state.DisplayBuffer[i] = static_cast<std::uint8_t>(i * 37 + i / 40);
+  Picture whole(480, 260);
+  Afficher(state, whole);
+  page::PageState again = state;
+  Picture clipped(473, 255);
+  Afficher(again, clipped);
+  for (int y = 0; y < clipped.Height(); ++y)
+    for (int x = 0; x < clipped.Width(); ++x) ASSERT_EQ(clipped.Pixel(x, y), whole.Pixel(x, y));
+}
+
 }  // namespace
 }  // namespace view

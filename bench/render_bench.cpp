@@ -1,0 +1,154 @@
+// Afficher on real pages against the plainest drawing there is: one fill of the same 480 x 260
+// area of the same picture. Prints the ratio render / fill at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "page/page_state.h"
+#include "support/test_data.h"
+#include "view/afficher.h"
+#include "view/picture.h"
+
+namespace {
+
+constexpr int kPacketBytes = 42;
+
+int Hamming84Data(std::uint8_t byte) {
+  return (byte >> 1 & 1) | (byte >> 3 & 1) << 1 | (byte >> 5 & 1) << 2 | (byte >> 7 & 1) << 3;
+}
+
+// Every page of the French broadcast recording, assembled as a decoder would show it: header
+// text from column 8, rows 1-23 of the same magazine until the next header, parity bits cleared.
+std::vector<page::PageState> RecordedPages() {
+  std::vector<page::PageState> pages;
+  const auto dir = support::TeletextDataDir();
+  if (!dir) return pages;
+  std::ifstream file(*dir / "t42" / "arte-tnt-fr.t42", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  int magazine = -1;
+  for (std::size_t at = 0; at + kPacketBytes <= bytes.size(); at += kPacketBytes) {
+    const int low = Hamming84Data(bytes[at]);
+    const int packetMagazine = low & 7;
+    const int row = low >> 3 | Hamming84Data(bytes[at + 1]) << 1;
+    if (row == 0) {
+      magazine = packetMagazine;
+      pages.emplace_back();
+      pages.back().DisplayBuffer.fill(' ');
+      pages.back().DisplayBuffer[7] = 0x07;
+      for (int c = 8; c < page::kColumns; ++c)
+        pages.back().DisplayBuffer[c] = bytes[at + 2 + c] & 0x7F;
+    } else if (row < page::kPageRows && packetMagazine == magazine) {
+      for (int c = 0; c < page::kColumns; ++c) {
+        pages.back().DisplayBuffer[page::kColumns * row + c] = bytes[at + 2 + c] & 0x7F;
+      }
+    }
+  }
+  for (auto& state : pages)
+    std::fill(state.DisplayBuffer.begin() + page::kPageBytes, state.DisplayBuffer.end(), 0);
+  return pages;
+}
+
+// Without the recording: a page of text in several colours with a band of mosaics.
+std::vector<page::PageState> BuiltPages() {
+  page::PageState state;
+  const std::string text = "Journal 20.45 : voir pages 431 et 432";
+  for (int row = 0; row < page::kPageRows; ++row) {
+    std::uint8_t* cells = state.DisplayBuffer.data() + page::kColumns * row;
+    if (row % 6 == 3) {
+      cells[0] = 0x11 + row % 7;
+      for (int c = 1; c < page::kColumns; ++c)
+        cells[c] = static_cast<std::uint8_t>(0x20 + (c * 7 + row) % 0x60);
+    } else {
+      cells[0] = static_cast<std::uint8_t>(1 + row % 7);
+      for (int c = 1; c < page::kColumns; ++c)
+        cells[c] = static_cast<std::uint8_t>(text[(c + row) % text.size()]);
+    }
+  }
+  return {state};
+}
+
+std::vector<page::PageState>& Pages() {
+  static std::vector<page::PageState> pages = [] {
+    std::vector<page::PageState> recorded = RecordedPages();
+    return recorded.empty() ? BuiltPages() : recorded;
+  }();
+  return pages;
+}
+
+void RenderPage(benchmark::State& run) {
+  std::vector<page::PageState>& pages = Pages();
+  view::Picture picture;
+  std::size_t next = 0;
+  for (auto _ : run) {
+    view::Afficher(pages[next], picture);
+    benchmark::DoNotOptimize(picture.Data());
+    benchmark::ClobberMemory();
+    next = next + 1 == pages.size() ? 0 : next + 1;
+  }
+  run.SetLabel(std::to_string(pages.size()) + " pages");
+}
+BENCHMARK(RenderPage);
+
+void FillDrawingArea(benchmark::State& run) {
+  view::Picture picture;
+  page::PageState blank;
+  view::Afficher(blank, picture);  // the same 480 x 250 picture the renderer makes
+  std::uint32_t colour = 0xFF000000;
+  for (auto _ : run) {
+    picture.FillRect(0, 0, 480, 260, colour);
+    benchmark::DoNotOptimize(picture.Data());
+    benchmark::ClobberMemory();
+    colour ^= 0x00010101;
+  }
+}
+BENCHMARK(FillDrawingArea);
+
+// The console report, also keeping each benchmark's CPU time per iteration for the ratio (CPU
+// time, as other work on the machine stretches real time).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& report : reports) {
+      if (report.run_type != Run::RT_Iteration || report.error_occurred || report.iterations == 0) {
+        continue;
+      }
+      secondsPerIteration_[report.run_name.function_name] =
+          report.cpu_accumulated_time / static_cast<double>(report.iterations);
+    }
+  }
+
+  void PrintRatio() const {
+    const auto render = secondsPerIteration_.find("RenderPage");
+    const auto fill = secondsPerIteration_.find("FillDrawingArea");
+    if (render == secondsPerIteration_.end() || fill == secondsPerIteration_.end()) return;
+    std::cout << "render/fill ratio (CPU time): " << render->second / fill->second
+              << " (goal: within 3)\n";
+  }
+
+ private:
+  std::map<std::string, double> secondsPerIteration_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!support::TeletextDataDir())
+    std::cout << support::MissingDataReason() << "; using a built page\n";
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
