@@ -55,4 +55,24 @@ inline constexpr std::uint8_t kPageSearchMark = 0x02;  // alpha green: still loo
 // digits and two spaces.
 inline constexpr std::uint8_t kAlphaYellow = 0x03;
 
+// The chip's side of the register map: bits it acts on that the program does not write.
+inline constexpr std::uint8_t kPowerUpDisplayControl = 0x03;  // R5, R6: TV picture only
+inline constexpr std::uint8_t kAdvancedReadStatus = 0x01;     // R0: reads give R11B, not memory
+inline constexpr std::uint8_t kAdvancedNoHeaderRoll = 0x10;   // R0: no rolling header or time
+inline constexpr std::uint8_t kAdvancedStoreRow24 = 0x80;     // R0: packets X/24 go to row 24
+inline constexpr std::uint8_t kModeEightBit = 0x40;           // R1: bytes stored raw, no parity
+inline constexpr std::uint8_t kRequestColumnMask = 0x07;      // R2: first R3 column written
+inline constexpr int kRequestCircuitShift = 4;                // R2 bits 4-5: acquisition circuit
+inline constexpr std::uint8_t kChapterMask = 0x07;            // R4, R8
+inline constexpr std::uint8_t kClearChapter = 0x08;           // R8: fill that chapter with spaces
+
+// Row 25 of each chapter: the received page's control data.
+inline constexpr int kStatusRow = 25;
+inline constexpr int kStatusRowBytes = 24;
+inline constexpr std::uint8_t kStatusHammingError = 0x10;  // columns 0-7
+inline constexpr int kStatusMagazineColumn = 8;
+inline constexpr std::uint8_t kStatusNotFound = 0x10;  // column 8: 0 once the page is found
+inline constexpr int kStatusSearchColumn = 9;
+inline constexpr std::uint8_t kStatusSearching = 0x20;  // column 9: page being looked for
+
 }  // namespace decoder

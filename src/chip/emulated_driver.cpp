@@ -1,0 +1,106 @@
+#include "chip/emulated_driver.h"
+
+#include "teletext/recorded_source.h"
+
+namespace chip {
+namespace {
+
+std::unique_ptr<teletext::PacketSource> OrSilence(std::unique_ptr<teletext::PacketSource> source) {
+  if (source) return source;
+  return std::make_unique<teletext::RecordedSource>(std::vector<teletext::Packet>{},
+                                                    std::chrono::seconds(1), "aucun signal");
+}
+
+}  // namespace
+
+EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source)
+    : source_(OrSilence(std::move(source))),
+      ownClock_(std::make_unique<SteadyClock>()),
+      clock_(ownClock_.get()) {
+  // One cycle before the program's first access, so that access finds the chip as it would be
+  // after receiving the whole service once.
+  origin_ = clock_->Now() - source_->CycleLength();
+  pending_ = source_->Next();
+  CatchUp();
+}
+
+EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock)
+    : source_(OrSilence(std::move(source))), clock_(&clock) {
+  origin_ = clock_->Now() - source_->CycleLength();
+  pending_ = source_->Next();
+  CatchUp();
+}
+
+void EmulatedDriver::CatchUp() {
+  const std::chrono::nanoseconds now = clock_->Now() - origin_;
+  while (pending_.at < now) {
+    chip_.Receive(pending_);
+    pending_ = source_->Next();
+  }
+}
+
+void EmulatedDriver::I2C_Init() {
+  CatchUp();
+}
+
+int EmulatedDriver::I2C_Start() {
+  CatchUp();
+  if (startFails_) {
+    ++failedStarts_;
+    transactionOpen_ = false;
+    return 1;
+  }
+  transactionOpen_ = true;
+  return 0;
+}
+
+int EmulatedDriver::I2C_Address(int address) {
+  CatchUp();
+  const auto byte = static_cast<std::uint8_t>(address);
+  // Without a start condition the address is just a byte on the bus, which no device takes as
+  // its address.
+  if (!transactionOpen_ || address < 0 || address > 0xFF) {
+    chip_.Write(byte);
+    return 1;
+  }
+  return chip_.Start(byte) ? 0 : 1;
+}
+
+void EmulatedDriver::I2C_Send(int count, const std::uint8_t* bytes) {
+  CatchUp();
+  if (bytes == nullptr) return;
+  for (int i = 0; i < count; ++i) chip_.Write(bytes[i]);
+}
+
+void EmulatedDriver::I2C_Read(int count, std::uint8_t* buffer) {
+  CatchUp();
+  if (buffer == nullptr) return;
+  for (int i = 0; i < count; ++i) buffer[i] = chip_.Read();
+}
+
+void EmulatedDriver::I2C_Stop() {
+  CatchUp();
+  chip_.Stop();
+  transactionOpen_ = false;
+}
+
+std::string EmulatedDriver::I2C_Info() {
+  CatchUp();
+  const BusCounters& bus = chip_.busCounters();
+  const AcquisitionCounters& acquisition = chip_.acquisitionCounters();
+  auto n = [](long long value) { return std::to_string(value); };
+  std::string info = "Décodeur télétexte émulé (famille SAA5246A), adresses I2C 0x22 / 0x23\n";
+  info += "Source : " + source_->Description() + "\n";
+  info +=
+      std::string("Acquisition : ") + (chip_.AcquisitionRunning() ? "en marche" : "arrêtée") + "\n";
+  info += "Paquets reçus : " + n(acquisition.packets) +
+          " (adresse illisible : " + n(acquisition.droppedPackets) +
+          ", erreurs de parité : " + n(acquisition.parityErrors) + ")\n";
+  info += "Pages trouvées : " + n(acquisition.pagesFound) + "\n";
+  info += "Bus : " + n(bus.starts) + " adressages (" + n(bus.refusedAddresses) + " refusés), " +
+          n(bus.bytesWritten) + " octets écrits, " + n(bus.bytesRead) + " octets lus, " +
+          n(bus.refusedBytes) + " octets refusés, " + n(failedStarts_) + " démarrages en échec\n";
+  return info;
+}
+
+}  // namespace chip

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// The two byte codings of a teletext packet: Hamming 8/4 for addresses and control data, odd
+// parity for displayable characters.
+namespace teletext {
+
+// The data nibble of a Hamming 8/4 byte (data in bits 1, 3, 5, 7), with one wrong bit corrected;
+// -1 when two bits are wrong.
+int Hamming84Decode(std::uint8_t byte);
+// The Hamming 8/4 byte that carries nibble & 0x0F.
+std::uint8_t Hamming84Encode(int nibble);
+
+bool HasOddParity(std::uint8_t byte);
+// The 7-bit character with bit 7 set or cleared so that the byte has odd parity.
+std::uint8_t WithOddParity(std::uint8_t character);
+
+}  // namespace teletext

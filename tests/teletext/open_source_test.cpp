@@ -1,0 +1,138 @@
+#include "teletext/open_source.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/test_data.h"
+#include "teletext/t42_packet.h"
+#include "teletext/t42_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class OpenSourceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("teletexte-open-" + std::to_string(std::random_device{}()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const Bytes& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+Bytes T42(const std::vector<teletext::Packet>& packets) {
+  Bytes bytes;
+  for (const auto& packet : packets)
+    bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
+  return bytes;
+}
+
+Bytes SmallPage() {
+  teletext::HeaderFields fields;
+  fields.page = 0x23;
+  return T42({teletext::MakeHeader(fields, "TEST"), teletext::MakeRow(1, 1, "Bonjour"),
+              teletext::MakeRow(1, 2, "Au revoir")});
+}
+
+Bytes JpegLike(std::size_t size) {
+  Bytes bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00};
+  std::mt19937 random(7);
+  while (bytes.size() < size) bytes.push_back(static_cast<std::uint8_t>(random()));
+  bytes.resize(size);
+  return bytes;
+}
+
+struct BadFile {
+  const char* name;
+  Bytes bytes;
+  const char* why;
+};
+
+void PrintTo(const BadFile& file, std::ostream* os) {
+  *os << file.name;
+}
+
+class RefusedFileTest : public OpenSourceTest, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(RefusedFileTest, GivesAMessageNamingTheFileAndWhy) {
+  const fs::path path = Write(GetParam().name, GetParam().bytes);
+  const teletext::OpenedSource opened = teletext::OpenSource(path);
+  EXPECT_EQ(opened.source, nullptr);
+  EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
+  EXPECT_NE(opened.error.find(GetParam().why), std::string::npos) << opened.error;
+}
+
+Bytes Cut(Bytes bytes, std::size_t drop) {
+  bytes.resize(bytes.size() - drop);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    testing::Values(BadFile{"empty.t42", {}, "vide"},
+                    BadFile{"photo.jpg", JpegLike(42 * 200), "pas du télétexte"},
+                    BadFile{"photo-odd-size.t42", JpegLike(5001), "nombre entier de paquets"},
+                    BadFile{"cut.t42", Cut(SmallPage(), 10), "nombre entier de paquets"},
+                    BadFile{"zeros.t42", Bytes(42 * 50, 0x00), "pas du télétexte"}),
+    [](const testing::TestParamInfo<BadFile>& param) {
+      std::string name;
+      for (const char c : std::string(param.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST_F(OpenSourceTest, MissingFileAndFolderAreRefusedByName) {
+  for (const fs::path& path : {dir_ / "absent.t42", dir_}) {
+    const teletext::OpenedSource opened = teletext::OpenSource(path);
+    EXPECT_EQ(opened.source, nullptr);
+    EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
+  }
+}
+
+TEST_F(OpenSourceTest, T42IsRecognisedWhateverItsNameAndLoops) {
+  const fs::path path = Write("recording.bin", SmallPage());
+  teletext::OpenedSource opened = teletext::OpenSource(path);
+  ASSERT_NE(opened.source, nullptr) << opened.error;
+  EXPECT_NE(opened.source->Description().find("T42"), std::string::npos);
+  EXPECT_NE(opened.source->Description().find("recording.bin"), std::string::npos);
+  const auto spacing = teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
+  EXPECT_EQ(opened.source->CycleLength(), 3 * spacing);
+  const Bytes original = SmallPage();
+  for (int i = 0; i < 7; ++i) {
+    const teletext::Packet packet = opened.source->Next();
+    EXPECT_EQ(packet.at, i * spacing) << i;
+    EXPECT_TRUE(std::equal(packet.bytes.begin(), packet.bytes.end(),
+                           original.begin() + (i % 3) * teletext::kPacketBytes))
+        << i;
+  }
+}
+
+TEST(OpenSourceData, FrenchRecordingOpensWithItsPacketsAtBroadcastRate) {
+  const auto dir = support::TeletextDataDir();
+  if (!dir) GTEST_SKIP() << support::MissingDataReason();
+  const teletext::OpenedSource opened = teletext::OpenSource(*dir / "t42/arte-tnt-fr.t42");
+  ASSERT_NE(opened.source, nullptr) << opened.error;
+  EXPECT_EQ(opened.source->CycleLength(),
+            6412 * teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond));
+  EXPECT_NE(opened.source->Description().find("6412 paquets"), std::string::npos)
+      << opened.source->Description();
+}
+
+}  // namespace
