@@ -12,8 +12,13 @@ std::string Hex(int value, int digits) {
 }
 
 std::string WithBytes(const char* operation, int count, const std::uint8_t* bytes) {
-  std::string line = std::string(operation) + " " + std::to_string(count) + ":";
-  for (int i = 0; i < count && bytes != nullptr; ++i) line += " " + Hex(bytes[i], 2);
+  std::string line = operation;
+  line.append(" ").append(std::to_string(count)).append(":");
+  char byte[4];
+  for (int i = 0; i < count && bytes != nullptr; ++i) {
+    std::snprintf(byte, sizeof byte, " %02x", bytes[i]);
+    line.append(byte);
+  }
   return line;
 }
 
