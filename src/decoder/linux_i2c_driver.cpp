@@ -19,10 +19,6 @@ std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
-std::string Quoted(const std::string& text) {
-  return "« " + text + " »";
-}
-
 // The adapter number of an i2c-dev node named i2c-N, or nothing.
 std::string AdapterNumber(const std::string& devicePath) {
   const std::size_t slash = devicePath.find_last_of('/');
@@ -76,7 +72,7 @@ LinuxI2cDriver::~LinuxI2cDriver() {
 }
 
 void LinuxI2cDriver::Diagnose(const std::string& line) {
-  diagnostics_ << "teletexte : " << line << std::endl;
+  diagnostics_ << "teletexte: " << line << std::endl;
 }
 
 void LinuxI2cDriver::CloseDevice() {
@@ -93,30 +89,29 @@ void LinuxI2cDriver::I2C_Init() {
   if (fd < 0) {
     const int error = -fd;
     if (error == ENOENT || error == ENODEV || error == ENXIO) {
-      Diagnose("le bus I2C " + Quoted(devicePath_) +
-               " n'existe pas (« i2cdetect -l » liste les adaptateurs ; « sudo modprobe i2c-dev »"
-               " crée les /dev/i2c-N).");
+      Diagnose(devicePath_ +
+               " does not exist (\"i2cdetect -l\" lists the adapters; \"sudo modprobe i2c-dev\""
+               " creates the /dev/i2c-N nodes).");
     } else if (error == EACCES || error == EPERM) {
-      Diagnose("accès refusé à " + Quoted(devicePath_) +
-               " (ajoutez votre compte au groupe du périphérique, souvent i2c : « sudo usermod -aG"
-               " i2c $USER », puis reconnectez-vous ; ou donnez l'accès par une règle udev).");
+      Diagnose("permission denied on " + devicePath_ +
+               " (add your account to the device's group, usually i2c: \"sudo usermod -aG i2c"
+               " $USER\", then log in again; or grant access with a udev rule).");
     } else {
-      Diagnose("impossible d'ouvrir " + Quoted(devicePath_) + " : " + ErrorText(error) + ".");
+      Diagnose("cannot open " + devicePath_ + ": " + ErrorText(error) + ".");
     }
     return;
   }
   fd_ = fd;
   const int functionsResult = system_.GetFunctions(fd_, functions_);
   if (functionsResult < 0) {
-    Diagnose(Quoted(devicePath_) + " n'est pas un adaptateur I2C (" + ErrorText(-functionsResult) +
-             ").");
+    Diagnose(devicePath_ + " is not an I2C adapter (" + ErrorText(-functionsResult) + ").");
     CloseDevice();
     return;
   }
   if ((functions_ & I2C_FUNC_I2C) == 0) {
-    Diagnose("l'adaptateur " + Quoted(devicePath_) +
-             " ne fait que du SMBus ; le décodeur a besoin d'un adaptateur I2C complet (transferts"
-             " avec start répété).");
+    Diagnose(devicePath_ +
+             " only does SMBus; the decoder needs a plain I2C adapter (transfers with a repeated"
+             " start).");
     CloseDevice();
     return;
   }
