@@ -1,0 +1,138 @@
+// The teletexte program: the command line chooses the decoder, then the window runs.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "chip/emulated_driver.h"
+#include "decoder/i2c_driver.h"
+#include "decoder/tracing_driver.h"
+#include "page/page_state.h"
+#include "teletext/demo_service.h"
+#include "teletext/open_source.h"
+#include "ui/Unit1.h"
+#include "ui/dialogs.h"
+#include "ui/no_device_driver.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Options {
+  std::optional<std::string> source;
+  bool noDecoder = false;
+  std::optional<std::string> trace;
+};
+
+// The options, or a message saying what is wrong with the command line.
+struct ParsedCommandLine {
+  Options options;
+  std::string error;
+};
+
+ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
+  parser.setApplicationDescription(
+      QStringLiteral("Teletext decoder: shows, saves and captures teletext pages."));
+  parser.addOption(
+      {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
+  parser.addVersionOption();
+  const QCommandLineOption source(
+      QStringLiteral("source"),
+      QStringLiteral("Feed the emulated decoder from a recording (T42 file)."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption noDecoder(QStringLiteral("no-decoder"),
+                                     QStringLiteral("Start as on a PC without a decoder."));
+  const QCommandLineOption trace(QStringLiteral("trace"),
+                                 QStringLiteral("Log every driver call to FILE, one line each."),
+                                 QStringLiteral("FILE"));
+  parser.addOptions({source, noDecoder, trace});
+
+  ParsedCommandLine parsed;
+  if (!parser.parse(arguments)) {
+    parsed.error = parser.errorText().toStdString();
+  } else if (!parser.positionalArguments().isEmpty()) {
+    parsed.error =
+        "Unexpected argument: " + parser.positionalArguments().constFirst().toStdString();
+  } else if (parser.isSet(source) && parser.isSet(noDecoder)) {
+    parsed.error = "--source and --no-decoder cannot be used together.";
+  }
+  if (parser.isSet(source))
+    parsed.options.source = QFile::encodeName(parser.value(source)).toStdString();
+  parsed.options.noDecoder = parser.isSet(noDecoder);
+  if (parser.isSet(trace))
+    parsed.options.trace = QFile::encodeName(parser.value(trace)).toStdString();
+  return parsed;
+}
+
+// The decoder the options ask for; nothing, with error set, when it cannot be had.
+std::unique_ptr<decoder::I2cDriver> ChooseDriver(const Options& options, std::string& error) {
+  if (options.noDecoder) return std::make_unique<ui::NoDeviceDriver>();
+  if (options.source) {
+    teletext::OpenedSource opened = teletext::OpenSource(*options.source);
+    if (!opened.source) {
+      error = opened.error;
+      return nullptr;
+    }
+    return std::make_unique<chip::EmulatedDriver>(std::move(opened.source));
+  }
+  return std::make_unique<chip::EmulatedDriver>(teletext::MakeDemoService());
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "teletexte: " << message << '\n';
+  return kUsageError;
+}
+
+int FailUsage(const std::string& message) {
+  return Fail(message + "\nTry 'teletexte --help'.");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication::setApplicationName(QStringLiteral("teletexte"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TELETEXTE_VERSION));
+
+  // The command line is read before any window system is needed, so --help and mistakes are
+  // answered on a machine without a display too.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  const ParsedCommandLine parsed = ParseCommandLine(parser, arguments);
+  if (!parsed.error.empty()) return FailUsage(parsed.error);
+  if (parser.isSet(QStringLiteral("help"))) {
+    std::cout << parser.helpText()
+                     .replace(QStringLiteral("<executable_name>"), QStringLiteral("teletexte"))
+                     .toStdString();
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    std::cout << "teletexte " << TELETEXTE_VERSION << '\n';
+    return 0;
+  }
+
+  std::string error;
+  std::unique_ptr<decoder::I2cDriver> device = ChooseDriver(parsed.options, error);
+  if (!device) return Fail(error);
+
+  std::ofstream traceLog;
+  std::unique_ptr<decoder::TracingDriver> tracing;
+  if (parsed.options.trace) {
+    traceLog.open(*parsed.options.trace, std::ios::out | std::ios::trunc);
+    if (!traceLog) return Fail("cannot write the trace file " + *parsed.options.trace);
+    tracing = std::make_unique<decoder::TracingDriver>(*device, traceLog);
+  }
+  decoder::I2cDriver& driver = tracing ? static_cast<decoder::I2cDriver&>(*tracing) : *device;
+
+  QApplication application(argc, argv);
+  page::PageState state;
+  ui::ScreenDialogs dialogs;
+  ui::TForm1 form(state, driver, dialogs);
+  form.show();
+  return QApplication::exec();
+}

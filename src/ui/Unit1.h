@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "decoder/decoder.h"
+#include "decoder/i2c_driver.h"
+#include "page/page_state.h"
+#include "ui/dialogs.h"
+#include "view/picture.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+
+class PageBox;
+class PictureView;
+
+// The program's one window. Its controls and handlers carry the names of the window
+// definition; each control's objectName is its name. The handlers run on the event thread, one
+// at a time, and call one another directly as the user's commands do.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs the start-up (FormCreate). The page state, the driver and the
+  // dialogs belong to the caller and outlive the window.
+  TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
+         QWidget* parent = nullptr);
+
+  // Handlers, by event. Menu entries with a check mark have inverted it before their handler
+  // runs.
+  void FormCreate();
+  void Button1Click();  // "Chercher"
+  void Button2Click();  // "Capture", and Timer2's tick
+  void Button3Click();  // "Auto" / "Stop"
+  void Button4Click();  // "100"
+  void Timer1Timer();   // automatic capture poll
+  void Image1MouseDown(int x, int y);
+  void Ouvrirbtx1Click();
+  void Sauverbtx1Click();
+  void d1Click();
+  void Texte1Click();
+  void Fond1Click();
+  void ImageST1Click();
+  void Envoipage1Click();
+  void Stopdcodeur1Click();
+  void MAJauto1Click();
+  void Apropos1Click();
+
+  // The page image's picture, as shown.
+  const view::Picture& ShownPicture() const { return picture_; }
+
+  PictureView* Image1;
+  QGroupBox* GroupBox1;
+  PageBox* SpinEdit1;
+  QPushButton* Button4;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QGroupBox* GroupBox2;
+  QLabel* Label1;
+  PageBox* SpinEdit2;
+  QLabel* Label2;
+  PageBox* SpinEdit3;
+  QLabel* Label3;
+  QLineEdit* Edit1;
+  QPushButton* Button3;
+
+  QMenu* Fichier1;
+  QAction* Ouvrirbtx1;
+  QAction* Sauverbtx1;
+  QAction* d1;
+  QMenu* Tl1;
+  QAction* Texte1;
+  QAction* Fond1;
+  QAction* ImageST1;
+  QMenu* Spcial1;
+  QAction* Envoipage1;
+  QAction* Stopdcodeur1;
+  QAction* MAJauto1;
+  QMenu* N1;
+  QAction* Apropos1;
+
+  QTimer* Timer1;
+  QTimer* Timer2;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void ConnectHandlers();
+  void SendTeleOptions();
+  void RequestShownPage();
+  void ShowPicture();
+  void ShowFileError(const QString& text);
+  void StopAutomaticCapture();
+
+  page::PageState& state_;
+  decoder::Decoder decoder_;
+  Dialogs& dialogs_;
+  view::Picture picture_;
+
+  // The automatic capture's run, fixed when it starts.
+  int startPage_ = page::kFirstPage;
+  int endPage_ = page::kFirstPage;
+  QString capturePrefix_;
+  int missCount_ = 0;
+};
+
+}  // namespace ui

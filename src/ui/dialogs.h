@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+// What a file dialog offers: its filter in Qt's form ("Label (*.EXT);;...") and the extension
+// given to a name typed without one.
+struct FileDialogSpec {
+  QString filter;
+  QString defaultSuffix;
+};
+
+// Every modal box and file dialog of the window goes through here, so that tests can answer
+// them without a screen.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A warning with a single OK button; returns once it is closed.
+  virtual void Warning(QWidget* parent, const QString& text) = 0;
+  // A file error: names the file and the reason.
+  virtual void Error(QWidget* parent, const QString& text) = 0;
+  // An information window with a title, such as the driver's description of itself.
+  virtual void Information(QWidget* parent, const QString& title, const QString& text) = 0;
+  // The chosen file name, or nothing on Cancel. The name field starts empty each time.
+  virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+  // As OpenFileName; an existing file is chosen without an overwrite prompt.
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+};
+
+// The real boxes and dialogs on the screen.
+class ScreenDialogs : public Dialogs {
+ public:
+  void Warning(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+  void Information(QWidget* parent, const QString& title, const QString& text) override;
+  std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSpec& spec) override;
+  std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+};
+
+}  // namespace ui

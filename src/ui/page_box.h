@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QString>
+
+namespace ui {
+
+// A page-number spin box (100-899). The user may type at most three characters among digits,
+// "+", "-" and the decimal separator; any other character, and Enter, is refused with a beep.
+// Writing the box and leaving it clamp the value into 100-899. Text that is not a whole number
+// reads as 100.
+class PageBox : public QAbstractSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit PageBox(QWidget* parent = nullptr);
+
+  // The value as the decoder may be asked for it: the text read as a whole number (100 when it
+  // is not one), clamped into 100-899 even before the box is left, so a half-typed 950 or -5
+  // never reaches the decoder as a page request.
+  int Value() const;
+  // Clamps into 100-899 and shows the result.
+  void SetValue(int pageNumber);
+
+  void stepBy(int steps) override;
+
+ protected:
+  StepEnabled stepEnabled() const override;
+  QValidator::State validate(QString& input, int& pos) const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  bool IsAcceptedCharacter(QChar character) const;
+};
+
+// The text of a page box read as a whole number in base 10 (a leading "+" or "-" allowed);
+// 100 when it is not one. No range check.
+int ReadPageText(const QString& text);
+
+}  // namespace ui

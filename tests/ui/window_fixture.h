@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMetaObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decoder/i2c_driver.h"
+#include "page/page_state.h"
+#include "support/fake_driver.h"
+#include "ui/Unit1.h"
+#include "ui/dialogs.h"
+
+namespace uitest {
+
+// Answers the window's boxes and dialogs without a screen and remembers what was asked.
+class RecordingDialogs : public ui::Dialogs {
+ public:
+  std::vector<QString> warnings;
+  std::vector<QString> errors;
+  std::vector<QString> informations;
+  std::vector<ui::FileDialogSpec> openDialogs;
+  std::vector<ui::FileDialogSpec> saveDialogs;
+  // The name the next file dialog returns; nothing means Cancel.
+  std::optional<QString> fileName;
+
+  void Warning(QWidget*, const QString& text) override { warnings.push_back(text); }
+  void Error(QWidget*, const QString& text) override { errors.push_back(text); }
+  void Information(QWidget*, const QString&, const QString& text) override {
+    informations.push_back(text);
+  }
+  std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogSpec& spec) override {
+    openDialogs.push_back(spec);
+    return fileName;
+  }
+  std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogSpec& spec) override {
+    saveDialogs.push_back(spec);
+    return fileName;
+  }
+};
+
+// Finds a control by its name, so that renaming it breaks the test.
+template <typename T>
+T* Find(QObject& root, const char* name) {
+  T* found = root.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << "no control named " << name;
+  return found;
+}
+
+// A timer's tick, delivered now.
+inline void Fire(QObject& root, const char* timerName) {
+  QTimer* timer = Find<QTimer>(root, timerName);
+  QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+inline void Trigger(QObject& root, const char* actionName) {
+  Find<QAction>(root, actionName)->trigger();
+}
+
+// The window on a driver the test provides.
+struct Window {
+  page::PageState state;
+  RecordingDialogs dialogs;
+  std::unique_ptr<ui::TForm1> form;
+
+  void Start(decoder::I2cDriver& driver) {
+    form = std::make_unique<ui::TForm1>(state, driver, dialogs);
+  }
+};
+
+// 960 bytes of a page whose header row starts with the request's own bytes for the page, as the
+// decoder's memory holds it right after a request, and whose byte 7 says whether it arrived.
+std::vector<std::uint8_t> PageBytes(int pageNumber, bool arrived, std::uint8_t fill);
+
+// The bytes a status read (40) of that page gives.
+std::vector<std::uint8_t> StatusBytes(int pageNumber, bool arrived);
+
+// Adds bytes for the driver's next reads.
+inline void Queue(support::FakeDriver& driver, const std::vector<std::uint8_t>& bytes) {
+  driver.readData.insert(driver.readData.end(), bytes.begin(), bytes.end());
+}
+
+// The trace lines of a page request.
+std::vector<std::string> RequestLines(int pageNumber);
+
+}  // namespace uitest
