@@ -1,0 +1,68 @@
+#include "board.h"
+
+#include <algorithm>
+
+#include "decoder/registers.h"
+#include "teletext/recorded_source.h"
+
+namespace chiptest {
+
+Board::Board(std::unique_ptr<teletext::PacketSource> source) : driver(std::move(source), clock) {
+  decoder.ProbeDecoder();
+  decoder.InitialiseDecoder();
+}
+
+void Board::At(std::chrono::nanoseconds t) {
+  if (t > clock.Now()) clock.Advance(t - clock.Now());
+}
+
+void Board::AfterPacket(std::size_t index, std::chrono::nanoseconds spacing) {
+  At(spacing * static_cast<std::int64_t>(index) + std::chrono::nanoseconds(1));
+}
+
+Page Board::Capture() {
+  decoder.CapturePage();
+  Page page;
+  std::copy_n(state.PageBuffer.begin(), page.size(), page.begin());
+  return page;
+}
+
+std::array<std::uint8_t, 24> Board::StatusRow(int chapter) {
+  const std::uint8_t pointer[] = {decoder::reg::kActiveChapter, static_cast<std::uint8_t>(chapter),
+                                  decoder::kStatusRow, 0};
+  std::array<std::uint8_t, 24> row{};
+  driver.I2C_Start();
+  driver.I2C_Address(decoder::kDecoderWriteAddress);
+  driver.I2C_Send(4, pointer);
+  driver.I2C_Address(decoder::kDecoderReadAddress);
+  driver.I2C_Read(static_cast<int>(row.size()), row.data());
+  driver.I2C_Stop();
+  return row;
+}
+
+void Board::WriteRegisters(const std::vector<std::uint8_t>& bytes) {
+  driver.I2C_Start();
+  driver.I2C_Address(decoder::kDecoderWriteAddress);
+  driver.I2C_Send(static_cast<int>(bytes.size()), bytes.data());
+  driver.I2C_Stop();
+}
+
+std::unique_ptr<teletext::PacketSource> Loop(std::vector<teletext::Packet> packets,
+                                             std::chrono::nanoseconds spacing) {
+  for (std::size_t i = 0; i < packets.size(); ++i)
+    packets[i].at = spacing * static_cast<std::int64_t>(i);
+  const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
+  return std::make_unique<teletext::RecordedSource>(std::move(packets), cycle, "essai");
+}
+
+std::string Stripped(const std::uint8_t* bytes, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>(bytes[i] & 0x7F);
+  return text;
+}
+
+std::string Row(const Page& page, int row) {
+  return std::string(page.begin() + row * 40, page.begin() + row * 40 + 40);
+}
+
+}  // namespace chiptest

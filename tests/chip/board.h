@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chip/clock.h"
+#include "chip/emulated_driver.h"
+#include "decoder/decoder.h"
+#include "page/page_state.h"
+#include "teletext/packet_source.h"
+
+namespace chiptest {
+
+using Page = std::array<std::uint8_t, page::kPageBytes>;
+
+// A decoder board on a manual clock, probed and initialised as the program does at start-up.
+// Time 0 is the moment of construction, when the chip has already received one cycle.
+class Board {
+ public:
+  explicit Board(std::unique_ptr<teletext::PacketSource> source);
+
+  // Moves the clock to t after construction (never back).
+  void At(std::chrono::nanoseconds t);
+  // The moment just after the packet of the current pass with this index has arrived, for a
+  // source whose packets are evenly spaced from the start of each pass.
+  void AfterPacket(std::size_t index, std::chrono::nanoseconds spacing);
+
+  Page Capture();
+  // Row 25 of a chapter, read over the bus.
+  std::array<std::uint8_t, 24> StatusRow(int chapter = 0);
+  // One write transaction: register number then data.
+  void WriteRegisters(const std::vector<std::uint8_t>& bytes);
+
+  chip::ManualClock clock;
+  chip::EmulatedDriver driver;
+  page::PageState state;
+  decoder::Decoder decoder{driver, state};
+};
+
+// A synthetic recording: packets one every spacing, looping.
+std::unique_ptr<teletext::PacketSource> Loop(std::vector<teletext::Packet> packets,
+                                             std::chrono::nanoseconds spacing);
+
+// The bytes a page memory row holds for 40 received characters: parity removed.
+std::string Stripped(const std::uint8_t* bytes, int count);
+// A row of page memory as it was read.
+std::string Row(const Page& page, int row);
+
+}  // namespace chiptest

@@ -1,0 +1,200 @@
+// The chip fed by the French broadcast recording, driven by the program's decoder commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "board.h"
+#include "decoder/registers.h"
+#include "support/test_data.h"
+#include "teletext/hamming.h"
+#include "teletext/open_source.h"
+#include "teletext/t42_packet.h"
+#include "teletext/t42_reader.h"
+
+namespace {
+
+using chiptest::Board;
+using chiptest::Page;
+using teletext::Packet;
+
+const std::chrono::nanoseconds kSpacing =
+    teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
+
+// The recording, read independently of the source under test.
+class RecordedServiceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto dir = support::TeletextDataDir();
+    if (!dir) GTEST_SKIP() << support::MissingDataReason();
+    path_ = *dir / "t42/arte-tnt-fr.t42";
+    std::ifstream file(path_, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    packets_ = teletext::ReadT42(bytes, kSpacing);
+    ASSERT_EQ(packets_.size(), 6412u);
+  }
+
+  std::unique_ptr<Board> NewBoard() {
+    teletext::OpenedSource opened = teletext::OpenSource(path_);
+    EXPECT_TRUE(opened.source) << opened.error;
+    return std::make_unique<Board>(std::move(opened.source));
+  }
+
+  bool IsHeader(std::size_t index) const {
+    const auto address = teletext::DecodeAddress(packets_[index]);
+    return address && address->row == 0;
+  }
+  // The first header of the page at or after index from, as packet index.
+  std::optional<std::size_t> FindHeader(int pageNumber, std::size_t from = 0) const {
+    for (std::size_t i = from; i < packets_.size(); ++i) {
+      if (!IsHeader(i)) continue;
+      const int magazine = teletext::DecodeAddress(packets_[i])->magazine;
+      const auto n = teletext::DecodeHeaderNibbles(packets_[i]);
+      if (magazine * 100 + n[1] * 10 + n[0] == pageNumber) return i;
+    }
+    return std::nullopt;
+  }
+  std::size_t FirstHeader() const { return IsHeader(0) ? 0 : NextHeader(0); }
+  std::size_t NextHeader(std::size_t after) const {
+    std::size_t i = after + 1;
+    while (i < packets_.size() && !IsHeader(i)) ++i;
+    return i;
+  }
+  std::string HeaderText(std::size_t index, int from, int count) const {
+    return chiptest::Stripped(packets_[index].bytes.data() + teletext::kHeaderTextOffset + from,
+                              count);
+  }
+
+  // What the chip must hold once the transmission starting at header index has ended with the
+  // next header (every header of this service is serial): the request's header bytes, the
+  // arrival mark, the page's header, the time of the last header, its rows with parity removed.
+  Page Expected(int pageNumber, std::size_t header) const {
+    Page page;
+    page.fill(' ');
+    const std::string digits = std::to_string(pageNumber);
+    const std::string left = std::string("\x03 ") + digits + "  ";
+    std::copy(left.begin(), left.end(), page.begin());
+    page[decoder::kArrivalColumn] = decoder::kPageFoundMark;
+    const std::size_t end = NextHeader(header);
+    const std::string text = HeaderText(header, 0, 24) + HeaderText(end, 24, 8);
+    std::copy(text.begin(), text.end(), page.begin() + 8);
+    const int magazine = teletext::DecodeAddress(packets_[header])->magazine;
+    for (std::size_t i = header + 1; i < end; ++i) {
+      const auto address = teletext::DecodeAddress(packets_[i]);
+      if (!address || address->magazine != magazine || address->row > 23) continue;
+      for (int c = 0; c < 40; ++c) {
+        const std::uint8_t byte = packets_[i].bytes[teletext::kRowTextOffset + c];
+        if (teletext::HasOddParity(byte)) page[address->row * 40 + c] = byte & 0x7F;
+      }
+    }
+    return page;
+  }
+
+  std::filesystem::path path_;
+  std::vector<Packet> packets_;
+};
+
+TEST_F(RecordedServiceTest, RequestedPagesArriveAfterTheirHeaderWithTheRecordedRows) {
+  for (const int pageNumber : {100, 888, 484}) {
+    SCOPED_TRACE(pageNumber);
+    auto board = NewBoard();
+    board->decoder.RequestPage(pageNumber);
+    const auto header = FindHeader(pageNumber);
+    ASSERT_TRUE(header);
+    // Until the first header after the request has passed, column 7 still holds the power-up
+    // mark; from then on the page is looked for until its own header arrives.
+    for (std::size_t i = FirstHeader(); i < *header; i = NextHeader(i)) {
+      board->AfterPacket(i, kSpacing);
+      ASSERT_FALSE(board->decoder.PageArrived()) << "after packet " << i;
+    }
+    board->AfterPacket(*header, kSpacing);
+    EXPECT_TRUE(board->decoder.PageArrived());
+    board->AfterPacket(NextHeader(*header), kSpacing);
+    const Page page = board->Capture();
+    const Page expected = Expected(pageNumber, *header);
+    for (int row = 0; row < 24; ++row)
+      EXPECT_EQ(chiptest::Row(page, row), chiptest::Row(expected, row)) << "row " << row;
+  }
+}
+
+TEST_F(RecordedServiceTest, PageTheRecordingLacksNeverArrives) {
+  auto board = NewBoard();
+  board->decoder.RequestPage(103);
+  for (std::size_t i = 100; i < 2 * packets_.size(); i += 250) {
+    board->AfterPacket(i, kSpacing);
+    EXPECT_FALSE(board->decoder.PageArrived()) << i;
+  }
+}
+
+TEST_F(RecordedServiceTest, NewRequestKeepsTheOldRowsUnderARollingHeaderUntilItsPageComes) {
+  auto board = NewBoard();
+  board->decoder.RequestPage(100);
+  const std::size_t first = *FindHeader(100);
+  std::size_t end = NextHeader(first);
+  board->AfterPacket(end, kSpacing);
+  const Page old = board->Capture();
+
+  const auto next = FindHeader(101, end);
+  ASSERT_TRUE(next);
+  board->decoder.RequestPage(101);
+  Page now = board->Capture();
+  EXPECT_EQ(chiptest::Row(now, 0).substr(0, 8), std::string("\x03 101  \x07"));
+  for (int row = 1; row < 24; ++row) EXPECT_EQ(chiptest::Row(now, row), chiptest::Row(old, row));
+
+  board->AfterPacket(NextHeader(end), kSpacing);
+  EXPECT_EQ(board->Capture()[decoder::kArrivalColumn], decoder::kPageSearchMark);
+  // The header row rolls with the headers that are not flagged as out of sequence (C9).
+  std::size_t passing = NextHeader(end);
+  while (teletext::FlagsOf(teletext::DecodeHeaderNibbles(packets_[passing])).interrupted)
+    passing = NextHeader(passing);
+  ASSERT_LT(passing, *next) << "the recording sends 101 right after 100";
+  board->AfterPacket(passing, kSpacing);
+  now = board->Capture();
+  EXPECT_EQ(now[decoder::kArrivalColumn], decoder::kPageSearchMark);
+  EXPECT_EQ(chiptest::Row(now, 0).substr(8), HeaderText(passing, 0, 32));
+  for (int row = 1; row < 24; ++row) EXPECT_EQ(chiptest::Row(now, row), chiptest::Row(old, row));
+
+  for (std::size_t i = NextHeader(passing); i < *next; i = NextHeader(i)) {
+    board->AfterPacket(i, kSpacing);
+    ASSERT_FALSE(board->decoder.PageArrived()) << i;
+  }
+  board->AfterPacket(*next, kSpacing);
+  EXPECT_TRUE(board->decoder.PageArrived());
+  EXPECT_EQ(chiptest::Row(board->Capture(), 0).substr(8, 3), "101");
+}
+
+TEST_F(RecordedServiceTest, StoppedDecoderKeepsItsMemoryAndResumes) {
+  auto board = NewBoard();
+  board->decoder.RequestPage(100);
+  board->AfterPacket(NextHeader(*FindHeader(100)), kSpacing);
+  board->decoder.SetDecoderStopped(true);
+  const Page frozen = board->Capture();
+  board->decoder.RequestPage(101);
+  board->AfterPacket(packets_.size() + 10, kSpacing);
+  Page later = board->Capture();
+  EXPECT_TRUE(std::equal(frozen.begin() + 7, frozen.end(), later.begin() + 7));
+  EXPECT_EQ(chiptest::Row(later, 0).substr(0, 7),
+            std::string("\x03 101  "));  // the bus still works
+
+  board->decoder.SetDecoderStopped(false);
+  board->AfterPacket(3 * packets_.size(), kSpacing);
+  EXPECT_TRUE(board->decoder.PageArrived());
+  EXPECT_EQ(chiptest::Row(board->Capture(), 0).substr(8, 3), "101");
+}
+
+TEST_F(RecordedServiceTest, FirstAccessFindsTheServiceAlreadyReceivedOnce) {
+  auto board = NewBoard();
+  // Power-up state and one cycle without a request: nothing captured, the time keeps rolling.
+  const Page page = board->Capture();
+  EXPECT_EQ(page[decoder::kArrivalColumn], decoder::kPageFoundMark);
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < packets_.size(); ++i)
+    if (IsHeader(i)) last = i;
+  EXPECT_EQ(chiptest::Row(page, 0).substr(32), HeaderText(last, 24, 8));
+  EXPECT_NE(board->driver.I2C_Info().find("Paquets reçus : " + std::to_string(packets_.size())),
+            std::string::npos)
+      << board->driver.I2C_Info();
+}
+
+}  // namespace
