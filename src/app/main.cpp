@@ -11,6 +11,7 @@
 
 #include "chip/emulated_driver.h"
 #include "decoder/i2c_driver.h"
+#include "decoder/linux_i2c_driver.h"
 #include "decoder/tracing_driver.h"
 #include "page/page_state.h"
 #include "teletext/demo_service.h"
@@ -25,6 +26,7 @@ constexpr int kUsageError = 2;
 
 struct Options {
   std::optional<std::string> source;
+  std::optional<std::string> bus;
   bool noDecoder = false;
   std::optional<std::string> trace;
 };
@@ -45,12 +47,16 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
       QStringLiteral("source"),
       QStringLiteral("Feed the emulated decoder from a recording (T42 file)."),
       QStringLiteral("FILE"));
+  const QCommandLineOption bus(
+      QStringLiteral("bus"),
+      QStringLiteral("Use the real decoder on the Linux I2C adapter /dev/i2c-N (N or a path)."),
+      QStringLiteral("DEVICE"));
   const QCommandLineOption noDecoder(QStringLiteral("no-decoder"),
                                      QStringLiteral("Start as on a PC without a decoder."));
   const QCommandLineOption trace(QStringLiteral("trace"),
                                  QStringLiteral("Log every driver call to FILE, one line each."),
                                  QStringLiteral("FILE"));
-  parser.addOptions({source, noDecoder, trace});
+  parser.addOptions({source, bus, noDecoder, trace});
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -60,9 +66,12 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
         "Unexpected argument: " + parser.positionalArguments().constFirst().toStdString();
   } else if (parser.isSet(source) && parser.isSet(noDecoder)) {
     parsed.error = "--source and --no-decoder cannot be used together.";
+  } else if (parser.isSet(bus) && (parser.isSet(source) || parser.isSet(noDecoder))) {
+    parsed.error = "--bus cannot be used with --source or --no-decoder.";
   }
   if (parser.isSet(source))
     parsed.options.source = QFile::encodeName(parser.value(source)).toStdString();
+  if (parser.isSet(bus)) parsed.options.bus = QFile::encodeName(parser.value(bus)).toStdString();
   parsed.options.noDecoder = parser.isSet(noDecoder);
   if (parser.isSet(trace))
     parsed.options.trace = QFile::encodeName(parser.value(trace)).toStdString();
@@ -72,6 +81,10 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
 // The decoder the options ask for; nothing, with error set, when it cannot be had.
 std::unique_ptr<decoder::I2cDriver> ChooseDriver(const Options& options, std::string& error) {
   if (options.noDecoder) return std::make_unique<ui::NoDeviceDriver>();
+  if (options.bus) {
+    return std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus),
+                                                     std::cerr);
+  }
   if (options.source) {
     teletext::OpenedSource opened = teletext::OpenSource(*options.source);
     if (!opened.source) {
