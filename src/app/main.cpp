@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -143,6 +146,12 @@ int main(int argc, char* argv[]) {
   decoder::I2cDriver& driver = tracing ? static_cast<decoder::I2cDriver&>(*tracing) : *device;
 
   QApplication application(argc, argv);
+  // The window speaks French; so do the toolkit's own dialogs where its translations are installed.
+  QTranslator toolkitFrench;
+  if (toolkitFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&toolkitFrench);
+  }
   page::PageState state;
   ui::ScreenDialogs dialogs;
   ui::TForm1 form(state, driver, dialogs);

@@ -14,6 +14,8 @@ std::optional<QString> AskFileName(QWidget* parent, const FileDialogSpec& spec,
                                    QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(mode == QFileDialog::AcceptOpen ? QStringLiteral("Ouvrir")
+                                                        : QStringLiteral("Sauver"));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
