@@ -38,6 +38,10 @@ BitmapResult LoadBitmapFile(const QString& fileName, view::Picture& picture) {
   const QFileInfo info(fileName);
   if (!info.exists()) return Failure(action, fileName, QStringLiteral("fichier introuvable"));
   if (info.isDir()) return Failure(action, fileName, QStringLiteral("c'est un dossier"));
+  // A pipe or a device could block the window for ever.
+  if (!info.isFile()) {
+    return Failure(action, fileName, QStringLiteral("ce n'est pas un fichier ordinaire"));
+  }
   if (!info.isReadable()) return Failure(action, fileName, QStringLiteral("accès refusé"));
   QImageReader reader(fileName, "BMP");
   const QImage image = reader.read();
@@ -54,6 +58,10 @@ BitmapResult SaveBitmapFile(const view::Picture& picture, const QString& fileNam
     return Failure(action, fileName, QStringLiteral("aucune image à enregistrer"));
   const QFileInfo info(fileName);
   if (info.isDir()) return Failure(action, fileName, QStringLiteral("c'est un dossier"));
+  // The new file is renamed into place: that would replace a device or a pipe by a plain file.
+  if (info.exists() && !info.isFile()) {
+    return Failure(action, fileName, QStringLiteral("ce n'est pas un fichier ordinaire"));
+  }
   if (!info.dir().exists()) {
     return Failure(action, fileName, QStringLiteral("le dossier n'existe pas"));
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -210,6 +211,20 @@ TEST_F(PageFiles, OnlyTheFilesOwnNameChoosesTheFormat) {
   ASSERT_EQ(window.dialogs.errors.size(), 1u);
   EXPECT_TRUE(window.dialogs.errors[0].contains("shots.bmp"));
   EXPECT_TRUE(QFileInfo(Path("shots.bmp/page.btx")).isFile());
+}
+
+TEST_F(PageFiles, APipeIsNeitherReplacedNorReadAsABitmap) {
+  const QString pipe = Path("pipe.bmp");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  Save(pipe);
+  Open(pipe);
+  ASSERT_EQ(window.dialogs.errors.size(), 2u);
+  EXPECT_TRUE(window.dialogs.errors[0].contains("pipe.bmp"));
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{"pipe.bmp"});
 }
 
 }  // namespace
