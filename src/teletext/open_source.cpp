@@ -1,28 +1,41 @@
 #include "teletext/open_source.h"
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "teletext/recorded_source.h"
 #include "teletext/t42_reader.h"
+#include "teletext/ts_reader.h"
+#include "teletext/tti_reader.h"
+#include "teletext/tti_source.h"
 
 namespace teletext {
 namespace {
 
-// Far beyond any teletext recording (a day of T42 is under 700 MB at a full service's rate,
-// an hour of a typical one about 26 MB); a file this large is refused before it fills memory.
+namespace fs = std::filesystem;
+
+// Far beyond any T42 recording or TTI file (an hour of T42 at a typical rate is about 26 MB);
+// such a file is refused before it fills memory. Transport streams are read in pieces and may
+// be any size.
 constexpr std::uintmax_t kLargestRecording = 1024ull * 1024 * 1024;
+constexpr std::uintmax_t kLargestTtiFile = 1024 * 1024;
+constexpr std::size_t kHeadBytes = 64 * 1024;
+constexpr std::size_t kTsChunk = 1024 * 1024;
 
 // A T42 file is taken when at least half its packet addresses decode and it holds at least
 // one page header; random data decodes about a third of them.
 constexpr double kLeastReadableShare = 0.5;
 
-std::string Quoted(const std::filesystem::path& path) {
+// The last packet of a DVB recording is followed by one frame before the loop starts again.
+constexpr std::chrono::nanoseconds kFrame = std::chrono::milliseconds(40);
+
+std::string Quoted(const fs::path& path) {
   return "« " + path.string() + " »";
 }
 
-OpenedSource Failure(const std::filesystem::path& path, const std::string& why) {
+OpenedSource Failure(const fs::path& path, const std::string& why) {
   return {nullptr, "Impossible de lire " + Quoted(path) + " : " + why + "."};
 }
 
@@ -32,7 +45,17 @@ std::string Seconds(std::chrono::nanoseconds duration) {
   return text;
 }
 
-OpenedSource OpenT42(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+std::string Pid(int pid) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%04X (%d)", static_cast<unsigned>(pid), pid);
+  return text;
+}
+
+std::chrono::system_clock::time_point WallClockNow() {
+  return std::chrono::system_clock::now();
+}
+
+OpenedSource OpenT42(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() % kPacketBytes != 0)
     return Failure(path, "ce n'est pas du télétexte reconnu : sa taille (" +
                              std::to_string(bytes.size()) +
@@ -53,26 +76,178 @@ OpenedSource OpenT42(const std::filesystem::path& path, const std::vector<std::u
   return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
 }
 
+OpenedSource OpenTransportStream(const fs::path& path, std::optional<int> wantedPid) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
+  TsTeletextReader reader;
+  std::vector<std::uint8_t> chunk(kTsChunk);
+  while (file) {
+    file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(file.gcount())));
+  }
+  if (file.bad()) return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
+  reader.Finish();
+  std::vector<TsTeletextStream> streams = reader.Streams();
+  if (streams.empty())
+    return Failure(path, "ce flux de transport DVB ne porte pas de télétexte (" +
+                             std::to_string(reader.transportPackets()) + " paquets TS lus)");
+  std::string choices;
+  for (const auto& stream : streams)
+    choices += (choices.empty() ? "" : ", ") + Pid(stream.pid) +
+               (stream.language.empty() ? "" : " " + stream.language);
+  auto chosen = streams.begin();
+  if (wantedPid) {
+    chosen = std::find_if(streams.begin(), streams.end(),
+                          [&](const TsTeletextStream& s) { return s.pid == *wantedPid; });
+    if (chosen == streams.end())
+      return Failure(path, "pas de télétexte sur le PID " + Pid(*wantedPid) +
+                               " ; flux télétexte présents : " + choices);
+  }
+  std::vector<Packet> packets = std::move(chosen->packets);
+  const auto first = packets.front().at;
+  for (Packet& packet : packets) packet.at -= first;
+  const auto cycle = packets.back().at + kFrame;
+  std::string description = "flux DVB " + Quoted(path.filename()) + " : télétexte du PID " +
+                            Pid(chosen->pid) + ", " + std::to_string(packets.size()) +
+                            " paquets, boucle de " + Seconds(cycle);
+  if (streams.size() > 1)
+    description += " ; flux télétexte présents : " + choices + " (choisir avec --source " +
+                   path.filename().string() + ":PID)";
+  const long long incidents =
+      reader.syncLosses() + reader.damagedPackets() + reader.continuityErrors();
+  if (incidents > 0)
+    description += " ; ignorés : " + std::to_string(reader.syncLosses()) + " pertes de synchro, " +
+                   std::to_string(reader.damagedPackets()) + " paquets abîmés, " +
+                   std::to_string(reader.continuityErrors()) + " ruptures de continuité";
+  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
+}
+
+std::string PageList(const std::vector<TtiPage>& pages) {
+  std::string list;
+  for (const auto& page : pages) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(page.number & 0xFFF));
+    list += (list.empty() ? "" : " ") + std::string(number);
+  }
+  return list;
+}
+
+OpenedSource TtiSourceOf(std::vector<TtiPage> pages, std::string description) {
+  return {std::make_unique<TtiSource>(std::move(pages), std::move(description), WallClockNow), {}};
+}
+
+OpenedSource OpenTtiFolder(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".tti" && entry.is_regular_file(error)) files.push_back(entry.path());
+  }
+  if (error) return Failure(folder, "le dossier ne se lit pas (" + error.message() + ")");
+  std::sort(files.begin(), files.end());
+  std::vector<TtiPage> pages;
+  std::string skipped;
+  for (const fs::path& file : files) {
+    const std::uintmax_t size = fs::file_size(file, error);
+    std::string text;
+    if (!error && size <= kLargestTtiFile) {
+      std::ifstream in(file, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    TtiParse parsed = ParseTti(text);
+    if (parsed.pages.empty()) {
+      skipped += (skipped.empty() ? "" : ", ") + file.filename().string();
+      continue;
+    }
+    for (TtiPage& page : parsed.pages) {
+      auto same = std::find_if(pages.begin(), pages.end(),
+                               [&](const TtiPage& p) { return p.number == page.number; });
+      if (same == pages.end()) {
+        pages.push_back(std::move(page));
+      } else {
+        same->subpages.insert(same->subpages.end(), page.subpages.begin(), page.subpages.end());
+      }
+    }
+  }
+  if (pages.empty())
+    return Failure(folder, files.empty()
+                               ? "le dossier ne contient aucun fichier .tti"
+                               : "aucun fichier .tti du dossier n'est lisible (" + skipped + ")");
+  std::string description = "pages TTI du dossier " + Quoted(folder.filename()) + " : " +
+                            std::to_string(pages.size()) + " pages (" + PageList(pages) + ")";
+  if (!skipped.empty()) description += " ; fichiers illisibles ignorés : " + skipped;
+  return TtiSourceOf(std::move(pages), std::move(description));
+}
+
+// "FILE.ts:PID" (decimal or 0x hexadecimal) names one teletext stream of a transport stream.
+std::optional<std::pair<fs::path, int>> SplitPid(const fs::path& path) {
+  const std::string text = path.string();
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon + 1 >= text.size()) return std::nullopt;
+  std::string_view digits = std::string_view(text).substr(colon + 1);
+  int base = 10;
+  if (digits.starts_with("0x") || digits.starts_with("0X")) {
+    digits.remove_prefix(2);
+    base = 16;
+  }
+  int pid = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), pid, base);
+  if (error != std::errc() || end != digits.data() + digits.size() || pid < 0 || pid > 0x1FFF)
+    return std::nullopt;
+  return std::pair{fs::path(text.substr(0, colon)), pid};
+}
+
 }  // namespace
 
-OpenedSource OpenSource(const std::filesystem::path& path) {
+OpenedSource OpenSource(const fs::path& path) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) return Failure(path, "le fichier n'existe pas");
-  if (std::filesystem::is_directory(status))
-    return Failure(path, "c'est un dossier, pas un enregistrement de télétexte");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const auto status = fs::status(path, error);
+  if (error || !fs::exists(status)) {
+    if (const auto split = SplitPid(path); split && fs::is_regular_file(split->first, error)) {
+      std::ifstream file(split->first, std::ios::binary);
+      std::vector<std::uint8_t> head(kHeadBytes);
+      file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+      head.resize(static_cast<std::size_t>(file.gcount()));
+      if (!LooksLikeTransportStream(head))
+        return Failure(split->first, "seul un flux de transport DVB se choisit par PID");
+      return OpenTransportStream(split->first, split->second);
+    }
+    return Failure(path, "le fichier n'existe pas");
+  }
+  if (fs::is_directory(status)) return OpenTtiFolder(path);
+  const std::uintmax_t size = fs::file_size(path, error);
   if (error) return Failure(path, "sa taille est illisible (" + error.message() + ")");
   if (size == 0) return Failure(path, "le fichier est vide");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeadBytes)));
+  file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  if (file.gcount() != static_cast<std::streamsize>(head.size()))
+    return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
+  if (LooksLikeTransportStream(head)) return OpenTransportStream(path, std::nullopt);
   if (size > kLargestRecording)
     return Failure(path, "le fichier est trop gros pour un enregistrement de télétexte (" +
                              std::to_string(size / (1024 * 1024)) + " Mo)");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (file.gcount() != static_cast<std::streamsize>(bytes.size()))
+  std::copy(head.begin(), head.end(), bytes.begin());
+  file.read(reinterpret_cast<char*>(bytes.data() + head.size()),
+            static_cast<std::streamsize>(bytes.size() - head.size()));
+  if (file.gcount() != static_cast<std::streamsize>(bytes.size() - head.size()))
     return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
+  if (LooksLikeTti(head)) {
+    if (size > kLargestTtiFile) return Failure(path, "le fichier est trop gros pour une page TTI");
+    TtiParse parsed =
+        ParseTti(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (parsed.pages.empty()) return Failure(path, parsed.error);
+    std::string description = "page TTI " + Quoted(path.filename()) + " : " +
+                              std::to_string(parsed.pages.size()) + " page(s) (" +
+                              PageList(parsed.pages) + ")";
+    return TtiSourceOf(std::move(parsed.pages), std::move(description));
+  }
   return OpenT42(path, bytes);
 }
 

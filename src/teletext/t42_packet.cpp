@@ -59,8 +59,9 @@ Packet MakeHeader(const HeaderFields& fields, std::string_view text) {
                           s1,
                           s2 | (fields.erase ? 8 : 0),
                           s3,
-                          s4 | (fields.subtitle ? 8 : 0),
-                          fields.suppressHeader ? 1 : 0,
+                          s4 | (fields.newsflash ? 4 : 0) | (fields.subtitle ? 8 : 0),
+                          (fields.suppressHeader ? 1 : 0) | (fields.update ? 2 : 0) |
+                              (fields.interrupted ? 4 : 0) | (fields.inhibitDisplay ? 8 : 0),
                           (fields.serial ? 1 : 0) | (fields.nationalOption & 7) << 1};
   for (int i = 0; i < 8; ++i) packet.bytes[2 + i] = Hamming84Encode(nibbles[i]);
   PutText(packet, kHeaderTextOffset, kHeaderTextLength, text);

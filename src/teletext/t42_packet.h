@@ -42,13 +42,17 @@ HeaderFlags FlagsOf(const HeaderNibbles& nibbles);
 
 // Builders for sources that generate packets.
 struct HeaderFields {
-  int magazine = 1;  // 1-8
-  int page = 0;      // two hex digits, 0x00-0xFF
-  int subcode = 0;   // S4 S3 S2 S1 as 0x3F7F at most
-  bool erase = false;
-  bool subtitle = false;
-  bool suppressHeader = false;
-  bool serial = true;
+  int magazine = 1;             // 1-8
+  int page = 0;                 // two hex digits, 0x00-0xFF
+  int subcode = 0;              // S4 S3 S2 S1 as 0x3F7F at most
+  bool erase = false;           // C4
+  bool newsflash = false;       // C5
+  bool subtitle = false;        // C6
+  bool suppressHeader = false;  // C7
+  bool update = false;          // C8
+  bool interrupted = false;     // C9
+  bool inhibitDisplay = false;  // C10
+  bool serial = true;           // C11
   int nationalOption = 0;
 };
 Packet MakeHeader(const HeaderFields& fields, std::string_view text);

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(OpenSourceTest, MissingFileAndFolderAreRefusedByName) {
+TEST_F(OpenSourceTest, MissingFileAndFolderWithoutPagesAreRefusedByName) {
   for (const fs::path& path : {dir_ / "absent.t42", dir_}) {
     const teletext::OpenedSource opened = teletext::OpenSource(path);
     EXPECT_EQ(opened.source, nullptr);

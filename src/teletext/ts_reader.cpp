@@ -1,0 +1,287 @@
+#include "teletext/ts_reader.h"
+
+#include <algorithm>
+
+#include "teletext/t42_reader.h"
+
+namespace teletext {
+namespace {
+
+constexpr std::size_t kTsPacket = 188;
+constexpr std::size_t kM2tsPacket = 192;
+constexpr std::uint8_t kSync = 0x47;
+// Three sync bytes in a row at the same stride make a lock; fewer at the very end of a file.
+constexpr int kSyncRun = 3;
+
+constexpr int kPatPid = 0x0000;
+constexpr std::uint8_t kPrivateStream1 = 0xBD;
+constexpr std::uint8_t kTeletextDescriptor = 0x56;
+constexpr std::uint8_t kVbiTeletextDescriptor = 0x46;
+constexpr std::uint8_t kTeletextUnit = 0x02;
+constexpr std::uint8_t kSubtitleUnit = 0x03;
+constexpr std::size_t kUnitLength = 44;
+constexpr std::uint8_t kFramingCode = 0xE4;
+// A PES longer than this is not teletext (at most 23 lines of 46 bytes per field); it is dropped
+// rather than kept in memory.
+constexpr std::size_t kLargestPes = 65536 + 6;
+
+constexpr long long kPtsRange = 1LL << 33;
+
+std::uint8_t Reversed(std::uint8_t byte) {
+  std::uint8_t out = 0;
+  for (int i = 0; i < 8; ++i) out = static_cast<std::uint8_t>(out | ((byte >> i) & 1) << (7 - i));
+  return out;
+}
+
+}  // namespace
+
+bool LooksLikeTransportStream(std::span<const std::uint8_t> head) {
+  // A run of five sync bytes at a packet stride near the start, after some garbage at most; a
+  // file too short for five packets must hold whole ones from its first byte.
+  constexpr std::size_t kRun = 5;
+  constexpr std::size_t kSearch = 2 * kM2tsPacket;
+  for (const std::size_t stride : {kTsPacket, kM2tsPacket}) {
+    const std::size_t stamp = stride - kTsPacket;
+    const std::size_t whole = head.size() / stride;
+    if (whole >= 1 && whole < kRun && head.size() % stride == 0) {
+      bool synced = true;
+      for (std::size_t k = 0; k < whole && synced; ++k) synced = head[stamp + k * stride] == kSync;
+      if (synced) return true;
+    }
+    for (std::size_t first = 0; first < kSearch; ++first) {
+      if (head.size() < first + (kRun - 1) * stride + 1) break;
+      bool synced = true;
+      for (std::size_t k = 0; k < kRun && synced; ++k) synced = head[first + k * stride] == kSync;
+      if (synced) return true;
+    }
+  }
+  return false;
+}
+
+void TsTeletextReader::Feed(std::span<const std::uint8_t> bytes) {
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  Scan(false);
+}
+
+void TsTeletextReader::Finish() {
+  Scan(true);
+  buffer_.clear();
+  for (int pid = 0; pid < static_cast<int>(pids_.size()); ++pid) EndPes(pid, pids_[pid]);
+}
+
+bool TsTeletextReader::SyncedAt(std::size_t position, std::size_t stride, bool atEnd) const {
+  int found = 0;
+  for (std::size_t p = position; found < kSyncRun; p += stride, ++found) {
+    if (p >= buffer_.size()) return atEnd && found > 0 && position + kTsPacket <= buffer_.size();
+    if (buffer_[p] != kSync) return false;
+  }
+  return true;
+}
+
+void TsTeletextReader::Scan(bool atEnd) {
+  std::size_t position = 0;
+  const std::size_t lookahead = (kSyncRun - 1) * kM2tsPacket + kTsPacket;
+  while (true) {
+    if (stride_ == 0) {
+      // Looking for sync: the first byte from which sync bytes follow at a packet stride.
+      bool locked = false;
+      while (!locked && position + (atEnd ? kTsPacket : lookahead) <= buffer_.size()) {
+        for (const std::size_t stride : {kTsPacket, kM2tsPacket}) {
+          if (SyncedAt(position, stride, atEnd)) {
+            stride_ = stride;
+            locked = true;
+            break;
+          }
+        }
+        if (!locked) ++position;
+      }
+      if (!locked) break;
+    }
+    if (position + kTsPacket > buffer_.size()) break;
+    if (buffer_[position] != kSync) {
+      ++syncLosses_;
+      stride_ = 0;
+      continue;
+    }
+    TransportPacket(buffer_.data() + position);
+    position += stride_;
+  }
+  buffer_.erase(buffer_.begin(),
+                buffer_.begin() + static_cast<std::ptrdiff_t>(std::min(position, buffer_.size())));
+}
+
+void TsTeletextReader::TransportPacket(const std::uint8_t* packet) {
+  ++transportPackets_;
+  const bool damaged = (packet[1] & 0x80) != 0;
+  const bool unitStart = (packet[1] & 0x40) != 0;
+  const int pid = (packet[1] & 0x1F) << 8 | packet[2];
+  const int adaptation = (packet[3] >> 4) & 3;
+  const int continuity = packet[3] & 0x0F;
+  PidState& state = pids_[pid];
+  if (damaged) {
+    ++damagedPackets_;
+    state.collecting = false;
+    state.pes.clear();
+    return;
+  }
+  std::size_t start = 4;
+  if ((adaptation & 2) != 0) start = 5 + packet[4];
+  if ((adaptation & 1) == 0 || start >= kTsPacket) return;  // no payload
+  if (state.lastContinuity >= 0) {
+    if (continuity == state.lastContinuity) return;  // a repeated packet
+    if (continuity != ((state.lastContinuity + 1) & 0x0F)) {
+      ++continuityErrors_;
+      state.collecting = false;
+      state.pes.clear();
+    }
+  }
+  state.lastContinuity = continuity;
+  const std::uint8_t* payload = packet + start;
+  const std::size_t size = kTsPacket - start;
+  if (pid == kPatPid ||
+      std::find(programMapPids_.begin(), programMapPids_.end(), pid) != programMapPids_.end()) {
+    if (unitStart) Section(pid, payload, size);
+    return;
+  }
+  if (unitStart) {
+    EndPes(pid, state);
+    StartPes(state, payload, size);
+    EndPesIfWhole(pid, state);
+    return;
+  }
+  if (!state.collecting) return;
+  state.pes.insert(state.pes.end(), payload, payload + size);
+  if (state.pes.size() > kLargestPes) {
+    state.collecting = false;
+    state.pes.clear();
+  }
+  EndPesIfWhole(pid, state);
+}
+
+// A PES with a declared length ends as soon as it is whole, so damage to the next one cannot
+// take it along.
+void TsTeletextReader::EndPesIfWhole(int pid, PidState& state) {
+  if (!state.collecting || state.pes.size() < 6) return;
+  const std::size_t declared = static_cast<std::size_t>(state.pes[4] << 8 | state.pes[5]);
+  if (declared != 0 && state.pes.size() >= 6 + declared) EndPes(pid, state);
+}
+
+// PAT and PMT, taken when a section fits in the packet that starts it (as they do in practice).
+void TsTeletextReader::Section(int pid, const std::uint8_t* payload, std::size_t size) {
+  const std::size_t pointer = payload[0];
+  if (1 + pointer + 3 > size) return;
+  const std::uint8_t* section = payload + 1 + pointer;
+  const std::size_t available = size - 1 - pointer;
+  const std::size_t length = 3 + ((section[1] & 0x0F) << 8 | section[2]);
+  if (length > available || length < 12) return;
+  if (pid == kPatPid && section[0] == 0x00) {
+    for (std::size_t i = 8; i + 4 <= length - 4; i += 4) {
+      const int program = section[i] << 8 | section[i + 1];
+      const int mapPid = (section[i + 2] & 0x1F) << 8 | section[i + 3];
+      if (program != 0 && mapPid != kPatPid &&
+          std::find(programMapPids_.begin(), programMapPids_.end(), mapPid) ==
+              programMapPids_.end())
+        programMapPids_.push_back(mapPid);
+    }
+  } else if (section[0] == 0x02) {
+    ProgramMap(section, length);
+  }
+}
+
+void TsTeletextReader::ProgramMap(const std::uint8_t* section, std::size_t length) {
+  const std::size_t end = length - 4;  // before the CRC
+  std::size_t i = 12 + ((section[10] & 0x0F) << 8 | section[11]);
+  while (i + 5 <= end) {
+    const int pid = (section[i + 1] & 0x1F) << 8 | section[i + 2];
+    const std::size_t infoEnd = i + 5 + ((section[i + 3] & 0x0F) << 8 | section[i + 4]);
+    for (std::size_t d = i + 5; d + 2 <= std::min(infoEnd, end);) {
+      const std::uint8_t tag = section[d];
+      const std::size_t descriptorLength = section[d + 1];
+      if ((tag == kTeletextDescriptor || tag == kVbiTeletextDescriptor) && !pmtTeletext_[pid]) {
+        pmtTeletext_[pid] = true;
+        TsTeletextStream& stream = StreamFor(pid);
+        if (descriptorLength >= 3 && d + 5 <= end)
+          stream.language = std::string(reinterpret_cast<const char*>(section + d + 2), 3);
+      }
+      d += 2 + descriptorLength;
+    }
+    i = infoEnd;
+  }
+}
+
+TsTeletextStream& TsTeletextReader::StreamFor(int pid) {
+  for (auto& stream : streams_)
+    if (stream.pid == pid) return stream;
+  streams_.push_back({pid, {}, {}});
+  return streams_.back();
+}
+
+void TsTeletextReader::StartPes(PidState& state, const std::uint8_t* payload, std::size_t size) {
+  // Only private streams are kept: teletext travels in them, and video is never held in memory.
+  const bool privateStream = size >= 4 && payload[0] == 0 && payload[1] == 0 && payload[2] == 1 &&
+                             payload[3] == kPrivateStream1;
+  state.collecting = privateStream;
+  state.pes.clear();
+  if (privateStream) state.pes.assign(payload, payload + size);
+}
+
+void TsTeletextReader::EndPes(int pid, PidState& state) {
+  if (!state.collecting) return;
+  state.collecting = false;
+  const std::vector<std::uint8_t> pes = std::move(state.pes);
+  state.pes.clear();
+  if (pes.size() < 9) return;
+  const std::size_t declared = static_cast<std::size_t>(pes[4] << 8 | pes[5]);
+  const std::size_t end = declared == 0 ? pes.size() : std::min(pes.size(), 6 + declared);
+  if (declared != 0 && pes.size() < 6 + declared) return;  // cut short: dropped whole
+  const std::size_t dataStart = 9 + pes[8];
+  if (dataStart >= end || pes[dataStart] < 0x10 || pes[dataStart] > 0x1F) return;
+
+  std::chrono::nanoseconds at = lastTime_;
+  if ((pes[7] & 0x80) != 0 && pes[8] >= 5) {
+    const long long pts = static_cast<long long>(pes[9] >> 1 & 7) << 30 |
+                          static_cast<long long>(pes[10]) << 22 |
+                          static_cast<long long>(pes[11] >> 1) << 15 |
+                          static_cast<long long>(pes[12]) << 7 | pes[13] >> 1;
+    if (firstPts_ < 0) firstPts_ = lastPts_ = pts;
+    if (pts < lastPts_ - kPtsRange / 2) ++ptsWraps_;
+    lastPts_ = pts;
+    const long long ticks = pts + ptsWraps_ * kPtsRange - firstPts_;
+    at = std::max(lastTime_, std::chrono::nanoseconds(ticks * 100000 / 9));
+  }
+  lastTime_ = at;
+
+  TsTeletextStream* stream = nullptr;
+  for (std::size_t unit = dataStart + 1; unit + 2 <= end;) {
+    const std::uint8_t id = pes[unit];
+    const std::size_t length = pes[unit + 1];
+    if (unit + 2 + length > end) break;
+    if ((id == kTeletextUnit || id == kSubtitleUnit) && length == kUnitLength &&
+        pes[unit + 3] == kFramingCode) {
+      if (stream == nullptr) stream = &StreamFor(pid);
+      Packet packet;
+      for (int i = 0; i < kPacketBytes; ++i) packet.bytes[i] = Reversed(pes[unit + 4 + i]);
+      packet.at = at;
+      stream->packets.push_back(packet);
+    }
+    unit += 2 + length;
+  }
+}
+
+std::vector<TsTeletextStream> TsTeletextReader::Streams() const {
+  std::vector<TsTeletextStream> streams;
+  for (const auto& stream : streams_) {
+    if (stream.packets.empty()) continue;
+    streams.push_back(stream);
+    // Without time stamps the packets go out at the usual broadcast rate.
+    auto& packets = streams.back().packets;
+    if (packets.size() > 1 && packets.front().at == packets.back().at) {
+      const auto spacing = PacketSpacing(kDefaultPacketsPerSecond);
+      for (std::size_t i = 0; i < packets.size(); ++i)
+        packets[i].at = spacing * static_cast<std::int64_t>(i);
+    }
+  }
+  return streams;
+}
+
+}  // namespace teletext

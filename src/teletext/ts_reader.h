@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "teletext/packet_source.h"
+
+namespace teletext {
+
+// One teletext stream of a DVB transport stream: its PID, what the PMT says of it, and its T42
+// packets with their presentation times (from 0 at the stream's first packet).
+struct TsTeletextStream {
+  int pid = 0;
+  std::string language;  // from the teletext descriptor, empty without one
+  std::vector<Packet> packets;
+};
+
+// Takes the EBU teletext out of an MPEG transport stream fed in chunks of any size: 188-byte
+// packets, or 192-byte ones with a 4-byte time stamp before each (M2TS). Teletext streams are
+// those the PMT marks with a teletext descriptor, and private streams (0xBD) whose PES carries a
+// teletext data identifier (0x10-0x1F). Lost sync, damaged packets and continuity breaks are
+// counted and skipped: a PES they touch is dropped, the rest is kept.
+class TsTeletextReader {
+ public:
+  void Feed(std::span<const std::uint8_t> bytes);
+  // The end of the file: what is still buffered is used as far as it is whole.
+  void Finish();
+
+  // Teletext streams in the order found (those of the PMT first), each with packets.
+  std::vector<TsTeletextStream> Streams() const;
+  bool SawTransportStream() const { return transportPackets_ > 0; }
+
+  long long transportPackets() const { return transportPackets_; }
+  long long syncLosses() const { return syncLosses_; }
+  long long damagedPackets() const { return damagedPackets_; }
+  long long continuityErrors() const { return continuityErrors_; }
+
+ private:
+  struct PidState {
+    int lastContinuity = -1;
+    bool collecting = false;  // a PES of interest is being put together
+    std::vector<std::uint8_t> pes;
+  };
+
+  void Scan(bool atEnd);
+  bool SyncedAt(std::size_t position, std::size_t stride, bool atEnd) const;
+  void TransportPacket(const std::uint8_t* packet);
+  void Section(int pid, const std::uint8_t* payload, std::size_t size);
+  void ProgramMap(const std::uint8_t* section, std::size_t size);
+  void StartPes(PidState& state, const std::uint8_t* payload, std::size_t size);
+  void EndPes(int pid, PidState& state);
+  void EndPesIfWhole(int pid, PidState& state);
+  TsTeletextStream& StreamFor(int pid);
+
+  std::vector<std::uint8_t> buffer_;
+  std::size_t stride_ = 0;  // 188 or 192 once in sync, 0 while looking for sync
+  std::vector<int> programMapPids_;
+  std::vector<PidState> pids_ = std::vector<PidState>(0x2000);
+  std::vector<TsTeletextStream> streams_;
+  std::vector<bool> pmtTeletext_ = std::vector<bool>(0x2000);
+
+  // Presentation time stamps (90 kHz, 33 bits) made continuous and relative to the first.
+  long long firstPts_ = -1;
+  long long lastPts_ = 0;
+  long long ptsWraps_ = 0;
+  std::chrono::nanoseconds lastTime_{};
+
+  long long transportPackets_ = 0;
+  long long syncLosses_ = 0;
+  long long damagedPackets_ = 0;
+  long long continuityErrors_ = 0;
+};
+
+// Whether bytes start like a transport stream: sync bytes at a 188 or 192 stride.
+bool LooksLikeTransportStream(std::span<const std::uint8_t> head);
+
+}  // namespace teletext

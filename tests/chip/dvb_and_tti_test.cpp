@@ -1,0 +1,121 @@
+// The chip fed by DVB recordings and TTI page files, driven by the program's decoder commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "board.h"
+#include "decoder/registers.h"
+#include "support/test_data.h"
+#include "teletext/open_source.h"
+
+namespace {
+
+using chiptest::Board;
+using chiptest::Row;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+std::unique_ptr<Board> Open(const std::filesystem::path& path) {
+  teletext::OpenedSource opened = teletext::OpenSource(path);
+  EXPECT_TRUE(opened.source) << opened.error;
+  if (!opened.source) return nullptr;
+  return std::make_unique<Board>(std::move(opened.source));
+}
+
+bool ArrivesWithin(Board& board, seconds limit) {
+  const auto end = board.clock.Now() + limit;
+  while (board.clock.Now() < end) {
+    if (board.decoder.PageArrived()) return true;
+    board.At(board.clock.Now() + milliseconds(250));
+  }
+  return board.decoder.PageArrived();
+}
+
+class FrenchDvb : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto dir = support::TeletextDataDir();
+    if (!dir) GTEST_SKIP() << support::MissingDataReason();
+    dir_ = *dir;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FrenchDvb, PagesFromTheTransportStreamMatchThoseFromItsT42Extraction) {
+  for (const int page : {100, 101, 888, 500}) {
+    SCOPED_TRACE(page);
+    auto fromTs = Open(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+    auto fromT42 = Open(dir_ / "t42/arte-tnt-fr.t42");
+    ASSERT_TRUE(fromTs && fromT42);
+    for (Board* board : {fromTs.get(), fromT42.get()}) {
+      board->decoder.RequestPage(page);
+      board->At(seconds(1));
+      ASSERT_TRUE(ArrivesWithin(*board, seconds(40)));
+      board->At(seconds(40));
+    }
+    const chiptest::Page a = fromTs->Capture();
+    const chiptest::Page b = fromT42->Capture();
+    EXPECT_EQ(Row(a, 0).substr(8, 24), Row(b, 0).substr(8, 24));
+    for (int row = 1; row < 24; ++row) EXPECT_EQ(Row(a, row), Row(b, row)) << "row " << row;
+  }
+}
+
+TEST_F(FrenchDvb, ShowsArtesIndexPage) {
+  auto board = Open(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  ASSERT_TRUE(board);
+  board->decoder.RequestPage(100);
+  board->At(seconds(1));
+  ASSERT_TRUE(ArrivesWithin(*board, seconds(40)));
+  EXPECT_EQ(Row(board->Capture(), 0).substr(8, 12), std::string("100\x01"
+                                                                "ARTE-TNT"));
+}
+
+TEST(TtiPages, PageWithEscapedControlCodesLandsInMemoryWithTheRightBytes) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("teletexte-page-" + std::to_string(std::random_device{}()) + ".tti");
+  std::ofstream(path, std::ios::binary) << "DE,Essai\r\nPN,12301\r\nSC,0000\r\nPS,8000\r\n"
+                                           "OL,1,\x1b"
+                                           "ARouge\x1b]\x1bGsur fond\r\n"
+                                           "OL,5,\x1bQ\x7f\x7f\x1bY\x1b\x5e"
+                                           "fin\r\n";
+  auto board = Open(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(board);
+  board->decoder.RequestPage(123);
+  board->At(milliseconds(100));
+  ASSERT_TRUE(ArrivesWithin(*board, seconds(5)));
+  board->At(board->clock.Now() + seconds(2));
+  const chiptest::Page page = board->Capture();
+  std::string row1 = std::string("\x01Rouge\x1d\x07sur fond");
+  row1.resize(40, ' ');
+  std::string row5 = std::string(
+      "\x11\x7f\x7f\x19\x1e"
+      "fin");
+  row5.resize(40, ' ');
+  EXPECT_EQ(Row(page, 1), row1);
+  EXPECT_EQ(Row(page, 5), row5);
+  EXPECT_EQ(Row(page, 0).substr(8, 3), "123");
+}
+
+TEST(TtiPages, TeefaxSubpagesRotateWithTheirNationalOption) {
+  const auto dir = support::TeletextDataDir();
+  if (!dir) GTEST_SKIP() << support::MissingDataReason();
+  auto board = Open(*dir / "tti/teefax");
+  ASSERT_TRUE(board);
+  board->decoder.RequestPage(760);
+  std::set<std::string> pages;  // rows 1-23: the header's clock changes every second
+  std::set<int> options;
+  for (int second = 1; second <= 80; ++second) {
+    board->At(seconds(second));
+    if (!board->decoder.PageArrived()) continue;
+    const chiptest::Page page = board->Capture();
+    pages.insert(std::string(page.begin() + 40, page.end()));
+    options.insert(board->StatusRow()[7] >> 1);  // C12-C14
+  }
+  EXPECT_GE(pages.size(), 6u);
+  EXPECT_GE(options.size(), 6u);
+}
+
+}  // namespace

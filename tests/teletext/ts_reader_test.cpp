@@ -1,0 +1,374 @@
+#include "teletext/ts_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "support/test_data.h"
+#include "teletext/open_source.h"
+#include "teletext/t42_packet.h"
+#include "teletext/t42_reader.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using teletext::Packet;
+
+constexpr int kPmtPid = 0x100;
+constexpr int kTeletextPid = 0x42C;
+
+std::uint8_t Reversed(std::uint8_t byte) {
+  std::uint8_t out = 0;
+  for (int i = 0; i < 8; ++i)
+    if (byte & (1 << i)) out = static_cast<std::uint8_t>(out | (0x80 >> i));
+  return out;
+}
+
+// A small transport stream built in code: PAT, PMT, then PES of four teletext data units each.
+class TsBuilder {
+ public:
+  explicit TsBuilder(std::size_t stride = 188) : stride_(stride) {}
+
+  void Pat() {
+    Bytes section = {0x00,
+                     0xB0,
+                     13,
+                     0x00,
+                     0x01,
+                     0xC1,
+                     0x00,
+                     0x00,
+                     0x00,
+                     0x01,
+                     static_cast<std::uint8_t>(0xE0 | kPmtPid >> 8),
+                     static_cast<std::uint8_t>(kPmtPid & 0xFF),
+                     0,
+                     0,
+                     0,
+                     0};
+    Section(0, section);
+  }
+  void Pmt(const std::vector<int>& teletextPids) {
+    Bytes es;
+    for (int pid : teletextPids) {
+      const Bytes entry = {0x06,
+                           static_cast<std::uint8_t>(0xE0 | pid >> 8),
+                           static_cast<std::uint8_t>(pid & 0xFF),
+                           0xF0,
+                           7,
+                           0x56,
+                           5,
+                           'f',
+                           'r',
+                           'a',
+                           0x09,
+                           0x00};
+      es.insert(es.end(), entry.begin(), entry.end());
+    }
+    Bytes section = {0x02, 0xB0, 0, 0x00, 0x01, 0xC1, 0x00, 0x00, 0xE1, 0x00, 0xF0, 0x00};
+    section.insert(section.end(), es.begin(), es.end());
+    section.insert(section.end(), {0, 0, 0, 0});
+    section[2] = static_cast<std::uint8_t>(section.size() - 3);
+    Section(kPmtPid, section);
+  }
+  // One PES at a PTS (90 kHz ticks) with these packets; returns the TS packet count it took.
+  int Pes(int pid, long long pts, const std::vector<Packet>& packets) {
+    Bytes data = {0x10};
+    for (const Packet& packet : packets) {
+      data.insert(data.end(), {0x02, 44, 0xE0, 0xE4});
+      for (std::uint8_t byte : packet.bytes) data.push_back(Reversed(byte));
+    }
+    Bytes pes = {0x00,
+                 0x00,
+                 0x01,
+                 0xBD,
+                 0,
+                 0,
+                 0x80,
+                 0x80,
+                 5,
+                 static_cast<std::uint8_t>(0x21 | (pts >> 29 & 0x0E)),
+                 static_cast<std::uint8_t>(pts >> 22),
+                 static_cast<std::uint8_t>(0x01 | (pts >> 14 & 0xFE)),
+                 static_cast<std::uint8_t>(pts >> 7),
+                 static_cast<std::uint8_t>(0x01 | (pts << 1 & 0xFE))};
+    pes.insert(pes.end(), data.begin(), data.end());
+    pes[4] = static_cast<std::uint8_t>((pes.size() - 6) >> 8);
+    pes[5] = static_cast<std::uint8_t>((pes.size() - 6) & 0xFF);
+    return Payload(pid, pes);
+  }
+
+  Bytes bytes;
+
+ private:
+  void Section(int pid, Bytes section) {
+    section.insert(section.begin(), 0x00);  // pointer field
+    Payload(pid, section);
+  }
+  int Payload(int pid, const Bytes& payload) {
+    int count = 0;
+    for (std::size_t offset = 0; offset < payload.size(); offset += 184, ++count) {
+      const std::size_t size = std::min<std::size_t>(184, payload.size() - offset);
+      Bytes packet(stride_ - 188, 0x00);  // M2TS time stamp
+      const std::uint8_t unitStart = offset == 0 ? 0x40 : 0x00;
+      packet.insert(packet.end(), {0x47, static_cast<std::uint8_t>(unitStart | pid >> 8),
+                                   static_cast<std::uint8_t>(pid & 0xFF)});
+      std::uint8_t& continuity = continuity_[pid];
+      if (size < 184) {
+        const std::size_t stuffing = 184 - size - 1;
+        packet.push_back(static_cast<std::uint8_t>(0x30 | continuity));
+        packet.push_back(static_cast<std::uint8_t>(stuffing));
+        if (stuffing > 0) {
+          packet.push_back(0x00);
+          packet.insert(packet.end(), stuffing - 1, 0xFF);
+        }
+      } else {
+        packet.push_back(static_cast<std::uint8_t>(0x10 | continuity));
+      }
+      continuity = (continuity + 1) & 0x0F;
+      packet.insert(packet.end(), payload.begin() + static_cast<std::ptrdiff_t>(offset),
+                    payload.begin() + static_cast<std::ptrdiff_t>(offset + size));
+      bytes.insert(bytes.end(), packet.begin(), packet.end());
+    }
+    return count;
+  }
+
+  std::size_t stride_;
+  std::map<int, std::uint8_t> continuity_;
+};
+
+// Four packets per PES, numbered so a test can tell which came through.
+std::vector<Packet> PesPackets(int pes) {
+  std::vector<Packet> packets;
+  for (int i = 0; i < 4; ++i)
+    packets.push_back(
+        teletext::MakeRow(1, 1 + i, "PES " + std::to_string(pes) + " ligne " + std::to_string(i)));
+  return packets;
+}
+
+// A stream of ten PES, 40 ms apart; where[k] is the byte offset at which PES k starts.
+struct Built {
+  Bytes bytes;
+  std::vector<std::size_t> where;
+};
+Built TenPes(std::size_t stride = 188) {
+  TsBuilder ts(stride);
+  ts.Pat();
+  ts.Pmt({kTeletextPid});
+  Built built;
+  for (int k = 0; k < 10; ++k) {
+    built.where.push_back(ts.bytes.size());
+    ts.Pes(kTeletextPid, 900000 + 3600LL * k, PesPackets(k));
+  }
+  built.bytes = ts.bytes;
+  return built;
+}
+
+// Which PES came out whole, in order, from the packets' text.
+std::vector<int> PesSeen(const Bytes& bytes) {
+  teletext::TsTeletextReader reader;
+  // Fed in awkward pieces, as a file read would never be aligned on packets.
+  for (std::size_t offset = 0; offset < bytes.size(); offset += 1000)
+    reader.Feed(
+        std::span(bytes.data() + offset, std::min<std::size_t>(1000, bytes.size() - offset)));
+  reader.Finish();
+  std::vector<int> seen;
+  const auto streams = reader.Streams();
+  if (streams.empty()) return seen;
+  const auto& packets = streams.front().packets;
+  EXPECT_EQ(packets.size() % 4, 0u);
+  for (std::size_t i = 0; i < packets.size(); i += 4) {
+    std::string text;
+    for (int c = 2; c < 12; ++c) text += static_cast<char>(packets[i].bytes[c] & 0x7F);
+    int pes = -1;
+    std::sscanf(text.c_str(), "PES %d", &pes);
+    seen.push_back(pes);
+  }
+  return seen;
+}
+
+std::vector<int> AllBut(std::initializer_list<int> lost) {
+  std::vector<int> kept;
+  for (int k = 0; k < 10; ++k)
+    if (std::find(lost.begin(), lost.end(), k) == lost.end()) kept.push_back(k);
+  return kept;
+}
+
+TEST(TsReader, TakesTeletextFromTsAndM2tsWithItsTiming) {
+  for (const std::size_t stride : {188u, 192u}) {
+    SCOPED_TRACE(stride);
+    const Built built = TenPes(stride);
+    EXPECT_TRUE(teletext::LooksLikeTransportStream(built.bytes));
+    teletext::TsTeletextReader reader;
+    reader.Feed(built.bytes);
+    reader.Finish();
+    const auto streams = reader.Streams();
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].pid, kTeletextPid);
+    EXPECT_EQ(streams[0].language, "fra");
+    ASSERT_EQ(streams[0].packets.size(), 40u);
+    EXPECT_EQ(streams[0].packets[0].bytes, PesPackets(0)[0].bytes);
+    EXPECT_EQ(streams[0].packets[39].bytes, PesPackets(9)[3].bytes);
+    EXPECT_EQ(streams[0].packets[4].at, std::chrono::milliseconds(40));  // 3600 ticks of 90 kHz
+    EXPECT_EQ(reader.continuityErrors() + reader.syncLosses() + reader.damagedPackets(), 0);
+  }
+}
+
+TEST(TsReader, DamageCostsOnlyThePesItTouches) {
+  const Built clean = TenPes();
+  struct Case {
+    const char* name;
+    std::function<Bytes(const Built&)> damage;
+    std::vector<int> expected;
+  };
+  const std::vector<Case> cases = {
+      {"cut in the middle of a packet",
+       [](const Built& b) { return Bytes(b.bytes.begin(), b.bytes.begin() + b.where[7] + 250); },
+       AllBut({7, 8, 9})},
+      {"lost sync byte",
+       [](const Built& b) {
+         Bytes bytes = b.bytes;
+         bytes[b.where[3]] = 0x00;
+         return bytes;
+       },
+       AllBut({3})},
+      {"lost sync in a continuation packet",
+       [](const Built& b) {
+         Bytes bytes = b.bytes;
+         bytes[b.where[5] + 188] = 0x12;
+         return bytes;
+       },
+       AllBut({5})},
+      {"garbage between packets",
+       [](const Built& b) {
+         Bytes bytes = b.bytes;
+         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(b.where[6]), 77, 0x5A);
+         return bytes;
+       },
+       AllBut({})},
+      {"packet marked damaged",
+       [](const Built& b) {
+         Bytes bytes = b.bytes;
+         bytes[b.where[2] + 188 + 1] |= 0x80;
+         return bytes;
+       },
+       AllBut({2})},
+      {"continuity break",
+       [](const Built& b) {
+         Bytes bytes = b.bytes;
+         bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(b.where[4] + 188),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(b.where[4] + 376));
+         return bytes;
+       },
+       AllBut({4})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PesSeen(c.damage(clean)), c.expected) << c.name;
+}
+
+TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
+  TsBuilder ts;
+  ts.Pat();
+  ts.Pmt({0x500, 0x501});
+  ts.Pes(0x500, 0, PesPackets(1));
+  ts.Pes(0x501, 0, PesPackets(2));
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("teletexte-two-streams-" + std::to_string(std::random_device{}()) + ".ts");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(ts.bytes.data()),
+             static_cast<std::streamsize>(ts.bytes.size()));
+
+  auto first = teletext::OpenSource(path);
+  ASSERT_TRUE(first.source) << first.error;
+  EXPECT_EQ(first.source->Next().bytes, PesPackets(1)[0].bytes);
+  EXPECT_NE(first.source->Description().find("0x0501 (1281)"), std::string::npos)
+      << first.source->Description();
+
+  auto second = teletext::OpenSource(path.string() + ":1281");
+  ASSERT_TRUE(second.source) << second.error;
+  EXPECT_EQ(second.source->Next().bytes, PesPackets(2)[0].bytes);
+  auto hex = teletext::OpenSource(path.string() + ":0x501");
+  ASSERT_TRUE(hex.source) << hex.error;
+
+  const auto wrong = teletext::OpenSource(path.string() + ":77");
+  EXPECT_FALSE(wrong.source);
+  EXPECT_NE(wrong.error.find(path.string()), std::string::npos) << wrong.error;
+  EXPECT_NE(wrong.error.find("0x0500 (1280)"), std::string::npos) << wrong.error;
+  std::filesystem::remove(path);
+}
+
+TEST(TsReader, StreamWithoutTeletextIsRefusedByName) {
+  TsBuilder ts;
+  ts.Pat();
+  ts.Pmt({});
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("teletexte-no-teletext-" + std::to_string(std::random_device{}()) + ".ts");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(ts.bytes.data()),
+             static_cast<std::streamsize>(ts.bytes.size()));
+  const auto opened = teletext::OpenSource(path);
+  EXPECT_FALSE(opened.source);
+  EXPECT_NE(opened.error.find(path.string()), std::string::npos);
+  EXPECT_NE(opened.error.find("pas de télétexte"), std::string::npos) << opened.error;
+  std::filesystem::remove(path);
+}
+
+class FrenchRecordingTs : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto dir = support::TeletextDataDir();
+    if (!dir) GTEST_SKIP() << support::MissingDataReason();
+    dir_ = *dir;
+  }
+  static Bytes Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FrenchRecordingTs, GivesTheSamePacketsAsItsT42Extraction) {
+  const Bytes t42 = Read(dir_ / "t42/arte-tnt-fr.t42");
+  auto opened = teletext::OpenSource(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  ASSERT_TRUE(opened.source) << opened.error;
+  EXPECT_NE(opened.source->Description().find("0x042C"), std::string::npos);
+  std::chrono::nanoseconds last{};
+  for (std::size_t i = 0; i < t42.size() / 42; ++i) {
+    const Packet packet = opened.source->Next();
+    ASSERT_TRUE(std::equal(packet.bytes.begin(), packet.bytes.end(),
+                           t42.begin() + static_cast<std::ptrdiff_t>(i * 42)))
+        << "packet " << i;
+    ASSERT_GE(packet.at, last);
+    last = packet.at;
+  }
+  // The packets span the recording's 37 seconds of airtime, then the loop starts again.
+  EXPECT_GT(last, std::chrono::seconds(30));
+  EXPECT_LT(last, std::chrono::seconds(40));
+  EXPECT_EQ(opened.source->Next().bytes, ([&] {
+              Packet first;
+              std::copy_n(t42.begin(), 42, first.bytes.begin());
+              return first.bytes;
+            })());
+}
+
+// Cut and scrambled copies of the real stream: whatever survives is read, nothing breaks.
+TEST_F(FrenchRecordingTs, DamagedCopiesNeverBreakTheReader) {
+  const Bytes original = Read(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  std::mt19937 random(42);
+  for (int round = 0; round < 12; ++round) {
+    Bytes bytes(original.begin(),
+                original.begin() + static_cast<std::ptrdiff_t>(random() % original.size()));
+    const int flips = static_cast<int>(random() % 2000);
+    for (int i = 0; i < flips && !bytes.empty(); ++i)
+      bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 << (random() % 8));
+    teletext::TsTeletextReader reader;
+    for (std::size_t offset = 0; offset < bytes.size(); offset += 4093)
+      reader.Feed(
+          std::span(bytes.data() + offset, std::min<std::size_t>(4093, bytes.size() - offset)));
+    reader.Finish();
+    for (const auto& stream : reader.Streams()) EXPECT_FALSE(stream.packets.empty());
+  }
+}
+
+}  // namespace
