@@ -223,6 +223,10 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Timer1Timer() {
+  // Ticks that come while this poll's error box waits for the user are let go: otherwise an
+  // unattended capture into a missing folder would open box after box, one inside the other,
+  // until the program runs out of stack.
+  if (pollErrorShown_) return;
   const int pageNumber = SpinEdit1->Value();
   bool movedOn = false;
   if (decoder_.PageArrived()) {
@@ -231,7 +235,9 @@ void TForm1::Timer1Timer() {
     const page::FileResult written = page::WritePageFile(state_, PathOf(fileName));
     if (!written.ok) {
       // The page stays the one being captured: the next poll finds it again and retries.
+      pollErrorShown_ = true;
       ShowFileError(QString::fromStdString(written.error));
+      pollErrorShown_ = false;
       return;
     }
     movedOn = true;

@@ -110,6 +110,8 @@ class TForm1 : public QMainWindow {
   int endPage_ = page::kFirstPage;
   QString capturePrefix_;
   int missCount_ = 0;
+  // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.
+  bool pollErrorShown_ = false;
 };
 
 }  // namespace ui

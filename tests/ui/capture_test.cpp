@@ -159,6 +159,28 @@ TEST_F(RangeCapture, AFileErrorIsShownAndTheCaptureStaysOnThePage) {
   EXPECT_EQ(driver.transcript.size(), before) << "stopping sends nothing";
 }
 
+TEST_F(RangeCapture, TicksWhileTheErrorBoxIsOpenOpenNoFurtherBox) {
+  Start(100, 101, folder.filePath("missing/tlx_"));
+  std::size_t callsDuringTheBox = 0;
+  int boxesOpen = 0;
+  window.dialogs.whileErrorShown = [&] {
+    if (++boxesOpen == 1) {  // a box opened inside the box is counted, not run again
+      const std::size_t before = driver.transcript.size();
+      for (int tick = 0; tick < 3; ++tick) uitest::Fire(form(), "Timer1");
+      callsDuringTheBox += driver.transcript.size() - before;
+    }
+    --boxesOpen;
+  };
+  Poll(100, true);
+  EXPECT_EQ(window.dialogs.errors.size(), 1u);
+  EXPECT_EQ(callsDuringTheBox, 0u);
+
+  // Once the box is closed, the next poll tries again.
+  Poll(100, true);
+  EXPECT_EQ(window.dialogs.errors.size(), 2u);
+  EXPECT_TRUE(Active());
+}
+
 TEST_F(RangeCapture, AFileErrorDoesNotResetTheMissCount) {
   Start(100, 100, folder.filePath("missing/tlx_"));
   for (int poll = 1; poll <= 5; ++poll) Poll(100, false);

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,13 @@ class RecordingDialogs : public ui::Dialogs {
   std::optional<QString> fileName;
 
   void Warning(QWidget*, const QString& text) override { warnings.push_back(text); }
-  void Error(QWidget*, const QString& text) override { errors.push_back(text); }
+  // Runs while an error box is open, as the box's own event loop would run timer ticks.
+  std::function<void()> whileErrorShown;
+
+  void Error(QWidget*, const QString& text) override {
+    errors.push_back(text);
+    if (whileErrorShown) whileErrorShown();
+  }
   void Information(QWidget*, const QString&, const QString& text) override {
     informations.push_back(text);
   }
