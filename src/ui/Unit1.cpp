@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <utility>
 
 #include "page/page_files.h"
 #include "ui/page_box.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 376;
-constexpr int kPictureWidth = 480;
-constexpr int kPictureHeight = 250;
+// The band above row 0 and the 25 rows of cells: one row more than the picture shows.
+constexpr int kDrawingAreaHeight = 260;
 constexpr int kPollInterval = 5000;
 constexpr int kRefreshInterval = 10000;
 constexpr int kPollsBeforeSkip = 7;
@@ -97,7 +98,7 @@ void TForm1::BuildControls() {
 
   Image1 = new PictureView(picture_, client);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(16, 112, kPictureWidth, kPictureHeight);
+  Image1->setGeometry(16, 112, view::kPictureWidth, view::kPictureHeight);
 
   GroupBox1 = Make<QGroupBox>("GroupBox1", client, {16, 8, 169, 49}, QStringLiteral("Page"));
   SpinEdit1 = Make<PageBox>("SpinEdit1", GroupBox1, {24, 16, 57, 26});
@@ -182,8 +183,8 @@ void TForm1::FormCreate() {
   if (!decoder_.ProbeDecoder()) {
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) button->setEnabled(false);
     dialogs_.Warning(this, QStringLiteral("Circuit télétexte non trouvé !"));
-    picture_ = view::Picture(kPictureWidth, kPictureHeight);
-    picture_.FillRect(0, 0, kPictureWidth, 260, view::Rgb(0, 0, 0));
+    picture_ = view::Picture(view::kPictureWidth, view::kPictureHeight);
+    picture_.FillRect(0, 0, view::kPictureWidth, kDrawingAreaHeight, view::Rgb(0, 0, 0));
     Image1->update();
     return;
   }

@@ -8,9 +8,7 @@
 namespace ui {
 
 PictureView::PictureView(const view::Picture& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture) {
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+    : QWidget(parent), picture_(picture) {}
 
 void PictureView::paintEvent(QPaintEvent* /*event*/) {
   if (picture_.IsNull()) return;

@@ -13,7 +13,7 @@ class PictureView : public QWidget {
   Q_OBJECT
 
  public:
-  PictureView(const view::Picture& picture, QWidget* parent = nullptr);
+  explicit PictureView(const view::Picture& picture, QWidget* parent = nullptr);
 
   // Called with the press position for a press of any button, with any modifier keys.
   std::function<void(int x, int y)> onMousePress;
