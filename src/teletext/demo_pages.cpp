@@ -123,7 +123,7 @@ DemoPage TestCard() {
     rows[2 + c] = C(static_cast<char>(c)) + name + C(static_cast<char>(0x10 + c)) +
                   std::string(12, kFullBlock) + C(kSeparated) + std::string(12, kFullBlock);
     std::string band = C(static_cast<char>(c)) + C(kNewBackground) +
-                       C(c == kWhite ? kBlue : kWhite) +
+                       C(c == kYellow || c == kCyan || c == kWhite ? kBlue : kWhite) +
                        FrenchText(" Fond " + std::string(names[c - 1]));
     band.resize(20, ' ');
     rows[10 + c] = band + C(kBlackBackground) + C(static_cast<char>(c)) + "texte";
