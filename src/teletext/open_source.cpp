@@ -92,9 +92,11 @@ OpenedSource OpenTransportStream(const fs::path& path, std::optional<int> wanted
     return Failure(path, "ce flux de transport DVB ne porte pas de télétexte (" +
                              std::to_string(reader.transportPackets()) + " paquets TS lus)");
   std::string choices;
-  for (const auto& stream : streams)
-    choices += (choices.empty() ? "" : ", ") + Pid(stream.pid) +
-               (stream.language.empty() ? "" : " " + stream.language);
+  for (const auto& stream : streams) {
+    if (!choices.empty()) choices += ", ";
+    choices += Pid(stream.pid);
+    if (!stream.language.empty()) choices += " " + stream.language;
+  }
   auto chosen = streams.begin();
   if (wantedPid) {
     chosen = std::find_if(streams.begin(), streams.end(),
@@ -127,7 +129,8 @@ std::string PageList(const std::vector<TtiPage>& pages) {
   for (const auto& page : pages) {
     char number[8];
     std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(page.number & 0xFFF));
-    list += (list.empty() ? "" : " ") + std::string(number);
+    if (!list.empty()) list += ' ';
+    list += number;
   }
   return list;
 }
@@ -158,7 +161,8 @@ OpenedSource OpenTtiFolder(const fs::path& folder) {
     }
     TtiParse parsed = ParseTti(text);
     if (parsed.pages.empty()) {
-      skipped += (skipped.empty() ? "" : ", ") + file.filename().string();
+      if (!skipped.empty()) skipped += ", ";
+      skipped += file.filename().string();
       continue;
     }
     for (TtiPage& page : parsed.pages) {
