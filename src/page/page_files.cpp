@@ -41,9 +41,14 @@ std::string Reason(int error, bool reading) {
   }
 }
 
+constexpr const char* kNotRegular = "ce n'est pas un fichier ordinaire";
+
+FileResult WriteFailure(const fs::path& path, const std::string& reason) {
+  return {false, "Impossible d'écrire le fichier \"" + path.string() + "\" : " + reason + "."};
+}
+
 FileResult WriteError(const fs::path& path, int error) {
-  return {false, "Impossible d'écrire le fichier \"" + path.string() +
-                     "\" : " + Reason(error, false) + "."};
+  return WriteFailure(path, Reason(error, false));
 }
 
 FileResult ReadError(const fs::path& path, const std::string& reason) {
@@ -93,6 +98,8 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) return WriteError(path, EISDIR);
+  // A pipe or a device would be swapped for a plain file by the rename.
+  if (exists && !S_ISREG(existing.st_mode)) return WriteFailure(path, kNotRegular);
   if (exists && ::access(target.c_str(), W_OK) != 0) return WriteError(path, errno);
 
   fs::path temporary;
@@ -123,8 +130,14 @@ FileResult WritePageFile(const PageState& state, const fs::path& path) {
 }
 
 FileResult ReadPageFile(PageState& state, const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe given as the file cannot freeze the window.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ReadError(path, Reason(errno, true));
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode) && !S_ISDIR(opened.st_mode)) {
+    ::close(fd);
+    return ReadError(path, kNotRegular);
+  }
   // Read whole before touching PageBuffer, so that a failing read changes nothing.
   std::array<std::uint8_t, kPageBytes> bytes{};
   std::size_t count = 0;

@@ -143,6 +143,7 @@ TEST_F(PageFilesTest, OpeningReadsAtMost960BytesAndKeepsThePastEnd) {
 
 TEST_F(PageFilesTest, UnreadableFilesAreErrorsThatChangeNothing) {
   WriteRaw(folder_ / "empty.btx", {});
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.btx").c_str(), 0600), 0);
   struct Case {
     fs::path path;
     const char* reason;
@@ -151,6 +152,7 @@ TEST_F(PageFilesTest, UnreadableFilesAreErrorsThatChangeNothing) {
       {folder_ / "empty.btx", "le fichier est vide"},
       {folder_ / "missing.btx", "fichier introuvable"},
       {folder_, "c'est un dossier"},
+      {folder_ / "pipe.btx", "ce n'est pas un fichier ordinaire"},
   };
   for (const Case& c : cases) {
     page::PageState state;
@@ -210,13 +212,19 @@ TEST_F(PageFilesTest, SavingIntoAFolderThatDoesNotExist) {
   EXPECT_TRUE(NamesIn(folder_).empty());
 }
 
-TEST_F(PageFilesTest, SavingOntoAFolderLeavesIt) {
-  fs::create_directory(folder_ / "page.btx");
-  const page::FileResult result = page::WritePageFile(page::PageState{}, folder_ / "page.btx");
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("c'est un dossier"), std::string::npos) << result.error;
-  EXPECT_TRUE(fs::is_directory(folder_ / "page.btx"));
-  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+TEST_F(PageFilesTest, SavingOntoAFolderOrAPipeLeavesIt) {
+  fs::create_directory(folder_ / "folder.btx");
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.btx").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"folder.btx", "c'est un dossier"}, {"pipe.btx", "ce n'est pas un fichier ordinaire"}};
+  for (const auto& [name, reason] : cases) {
+    const page::FileResult result = page::WritePageFile(page::PageState{}, folder_ / name);
+    EXPECT_FALSE(result.ok) << name;
+    EXPECT_NE(result.error.find(reason), std::string::npos) << result.error;
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder.btx"));
+  EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.btx"));
+  EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"folder.btx", "pipe.btx"}));
 }
 
 // Saves a page as an ordinary user would. Permissions do not bind root, so as root the save runs
