@@ -135,8 +135,23 @@ std::string PageList(const std::vector<TtiPage>& pages) {
   return list;
 }
 
-OpenedSource TtiSourceOf(std::vector<TtiPage> pages, std::string description) {
-  return {std::make_unique<TtiSource>(std::move(pages), std::move(description), WallClockNow), {}};
+// The service's header template: the header_template line of the inserter's vbit.conf beside
+// the pages, or ours.
+std::string HeaderTemplate(const fs::path& folder) {
+  std::ifstream config(folder / "vbit.conf");
+  constexpr std::string_view kKey = "header_template=";
+  for (std::string line; std::getline(config, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with(kKey)) return line.substr(kKey.size());
+  }
+  return std::string(kDefaultTtiHeader);
+}
+
+OpenedSource TtiSourceOf(std::vector<TtiPage> pages, const fs::path& folder,
+                         std::string description) {
+  return {std::make_unique<TtiSource>(std::move(pages), HeaderTemplate(folder),
+                                      std::move(description), WallClockNow),
+          {}};
 }
 
 OpenedSource OpenTtiFolder(const fs::path& folder) {
@@ -182,7 +197,7 @@ OpenedSource OpenTtiFolder(const fs::path& folder) {
   std::string description = "pages TTI du dossier " + Quoted(folder.filename()) + " : " +
                             std::to_string(pages.size()) + " pages (" + PageList(pages) + ")";
   if (!skipped.empty()) description += " ; fichiers illisibles ignorés : " + skipped;
-  return TtiSourceOf(std::move(pages), std::move(description));
+  return TtiSourceOf(std::move(pages), folder, std::move(description));
 }
 
 // "FILE.ts:PID" (decimal or 0x hexadecimal) names one teletext stream of a transport stream.
@@ -250,7 +265,7 @@ OpenedSource OpenSource(const fs::path& path) {
     std::string description = "page TTI " + Quoted(path.filename()) + " : " +
                               std::to_string(parsed.pages.size()) + " page(s) (" +
                               PageList(parsed.pages) + ")";
-    return TtiSourceOf(std::move(parsed.pages), std::move(description));
+    return TtiSourceOf(std::move(parsed.pages), path.parent_path(), std::move(description));
   }
   return OpenT42(path, bytes);
 }

@@ -41,23 +41,72 @@ Packet LinksPacket(int pageNumber, const std::array<int, 6>& links) {
 
 }  // namespace
 
-std::string TtiHeaderText(int pageNumber, std::chrono::system_clock::time_point now) {
-  static const char* const kDays[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
+std::string ExpandHeaderTemplate(std::string_view pattern, int pageNumber,
+                                 std::chrono::system_clock::time_point now) {
+  static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%03X\x06TTI\x07  %s %02d/%02d     \x03%02d:%02d:%02d",
-                static_cast<unsigned>(pageNumber & 0xFFF), kDays[local.tm_wday % 7],
-                local.tm_mday % 100, (local.tm_mon + 1) % 100, local.tm_hour % 100,
-                local.tm_min % 100, local.tm_sec % 100);
-  std::string header = text;
-  header.resize(32, ' ');
+  auto two = [](int value, char pad) {
+    std::string text = std::to_string(value % 100);
+    if (text.size() < 2) text.insert(text.begin(), pad);
+    return text;
+  };
+  std::string header;
+  for (std::size_t i = 0; i < pattern.size() && header.size() < kHeaderTextLength;) {
+    const std::string_view rest = pattern.substr(i);
+    if (rest.starts_with("%%#")) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(pageNumber & 0xFFF));
+      header += number;
+      i += 3;
+    } else if (rest.starts_with("%%a")) {
+      header += kDays[local.tm_wday % 7];
+      i += 3;
+    } else if (rest.starts_with("%%b")) {
+      header += kMonths[local.tm_mon % 12];
+      i += 3;
+    } else if (rest.size() >= 2 && rest[0] == '%' &&
+               std::string_view("demyHMS").find(rest[1]) != std::string_view::npos) {
+      switch (rest[1]) {
+        case 'd':
+          header += two(local.tm_mday, '0');
+          break;
+        case 'e':
+          header += two(local.tm_mday, ' ');
+          break;
+        case 'm':
+          header += two(local.tm_mon + 1, '0');
+          break;
+        case 'y':
+          header += two(local.tm_year, '0');
+          break;
+        case 'H':
+          header += two(local.tm_hour, '0');
+          break;
+        case 'M':
+          header += two(local.tm_min, '0');
+          break;
+        default:
+          header += two(local.tm_sec, '0');
+          break;
+      }
+      i += 2;
+    } else {
+      header += static_cast<char>(pattern[i] & 0x7F);
+      ++i;
+    }
+  }
+  header.resize(kHeaderTextLength, ' ');
   return header;
 }
 
-TtiSource::TtiSource(std::vector<TtiPage> pages, std::string description, WallClock wallClock)
+TtiSource::TtiSource(std::vector<TtiPage> pages, std::string headerTemplate,
+                     std::string description, WallClock wallClock)
     : pages_(std::move(pages)),
+      headerTemplate_(std::move(headerTemplate)),
       description_(std::move(description)),
       wallClock_(std::move(wallClock)),
       transmissions_(pages_.size()) {
@@ -126,7 +175,7 @@ Packet TtiSource::Next() {
   }
   Packet packet = pass_[position_];
   if (const int page = headerPages_[position_]; page != 0) {
-    const std::string text = TtiHeaderText(page, wallClock_());
+    const std::string text = ExpandHeaderTemplate(headerTemplate_, page, wallClock_());
     for (int i = 0; i < kHeaderTextLength; ++i)
       packet.bytes[kHeaderTextOffset + i] = WithOddParity(static_cast<std::uint8_t>(text[i]));
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "teletext/packet_source.h"
@@ -10,13 +11,23 @@
 
 namespace teletext {
 
+// The header when the service gives none: page number, name, date and clock.
+inline constexpr std::string_view kDefaultTtiHeader = "%%#\x06TTI\x07   %d/%m/%y    \x03%H:%M:%S";
+
+// The 32 header characters from a service's header template, as inserters of TTI pages write
+// it (vbit2's header_template): %%# the page number, %%a and %%b the day and month names,
+// %d %e %m %y %H %M %S the date and time; other characters stay as they are.
+std::string ExpandHeaderTemplate(std::string_view pattern, int pageNumber,
+                                 std::chrono::system_clock::time_point now);
+
 // TTI pages played as a service: every page in turn in magazine-serial order at the usual
-// broadcast rate, a page's subpages taking turns as its cycle time (CT) says, and a header
-// with the page number and the live date and time.
+// broadcast rate, a page's subpages taking turns as its cycle time (CT) says, and the header
+// from the service's template with the live date and time.
 class TtiSource : public PacketSource {
  public:
   using WallClock = std::function<std::chrono::system_clock::time_point()>;
-  TtiSource(std::vector<TtiPage> pages, std::string description, WallClock wallClock);
+  TtiSource(std::vector<TtiPage> pages, std::string headerTemplate, std::string description,
+            WallClock wallClock);
 
   Packet Next() override;
   std::chrono::nanoseconds CycleLength() const override { return cycleLength_; }
@@ -26,6 +37,7 @@ class TtiSource : public PacketSource {
   void BuildPass();
 
   std::vector<TtiPage> pages_;
+  std::string headerTemplate_;
   std::string description_;
   WallClock wallClock_;
   std::chrono::nanoseconds cycleLength_{};
@@ -35,8 +47,5 @@ class TtiSource : public PacketSource {
   std::size_t position_ = 0;
   std::chrono::nanoseconds passStart_{};
 };
-
-// The 32 header characters for a page at a time: page number, day, date and clock.
-std::string TtiHeaderText(int pageNumber, std::chrono::system_clock::time_point now);
 
 }  // namespace teletext

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <random>
 
@@ -82,8 +83,8 @@ TEST(TtiReader, RecognisesTtiTextAndNothingElse) {
 
 TEST(TtiSource, SendsEveryPageWithItsHeaderRowsAndStatus) {
   auto parsed = ParseTti(kTwoSubpages);
-  teletext::TtiSource source(std::move(parsed.pages), "essai",
-                             [] { return std::chrono::system_clock::from_time_t(0); });
+  teletext::TtiSource source(std::move(parsed.pages), std::string(teletext::kDefaultTtiHeader),
+                             "essai", [] { return std::chrono::system_clock::from_time_t(0); });
   const teletext::Packet header = source.Next();
   const auto address = teletext::DecodeAddress(header);
   ASSERT_TRUE(address);
@@ -102,8 +103,8 @@ TEST(TtiSource, SendsEveryPageWithItsHeaderRowsAndStatus) {
 
 TEST(TtiSource, TimedSubpagesTakeTurns) {
   auto parsed = ParseTti(kTwoSubpages);
-  teletext::TtiSource source(std::move(parsed.pages), "essai",
-                             [] { return std::chrono::system_clock::from_time_t(0); });
+  teletext::TtiSource source(std::move(parsed.pages), std::string(teletext::kDefaultTtiHeader),
+                             "essai", [] { return std::chrono::system_clock::from_time_t(0); });
   std::vector<int> subcodes;
   for (teletext::Packet packet = source.Next(); packet.at < std::chrono::seconds(21);
        packet = source.Next()) {
@@ -113,6 +114,39 @@ TEST(TtiSource, TimedSubpagesTakeTurns) {
     if (subcodes.empty() || subcodes.back() != subcode) subcodes.push_back(subcode);
   }
   EXPECT_EQ(subcodes, (std::vector<int>{1, 2, 1, 2, 1}));  // 5 s each
+}
+
+TEST(TtiSource, HeaderFollowsTheServicesTemplate) {
+  const auto now = std::chrono::system_clock::from_time_t(1727119964);
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char expected[64];
+  std::strftime(expected, sizeof expected, "TEEFAX 1F0  %a %e %b C%H:%M/%S", &local);
+  std::string header = expected;
+  header.resize(32, ' ');
+  EXPECT_EQ(teletext::ExpandHeaderTemplate("TEEFAX %%#  %%a %e %%b C%H:%M/%S", 0x1F0, now), header);
+  std::strftime(expected, sizeof expected, "%H:%M:%S", &local);
+  const std::string ours = teletext::ExpandHeaderTemplate(teletext::kDefaultTtiHeader, 0x100, now);
+  EXPECT_EQ(ours.size(), 32u);
+  EXPECT_EQ(ours.substr(0, 3), "100");
+  EXPECT_EQ(ours.substr(24), expected);
+}
+
+TEST(TtiFiles, FolderTakesTheHeaderTemplateOfItsInserter) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("teletexte-vbit-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "P100.tti") << "PN,10001\r\nOL,1,bonjour\r\n";
+  std::ofstream(folder / "vbit.conf") << "mode=pi\r\nheader_template=MAISON %%#\r\n";
+  auto opened = teletext::OpenSource(folder);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(opened.source) << opened.error;
+  const teletext::Packet header = opened.source->Next();
+  std::string text;
+  for (int i = 0; i < 10; ++i)
+    text += static_cast<char>(header.bytes[teletext::kHeaderTextOffset + i] & 0x7F);
+  EXPECT_EQ(text, "MAISON 100");
 }
 
 TEST(TtiFiles, TeefaxFolderAndFileOpen) {
