@@ -10,7 +10,7 @@ const QString kBoxTitle = QStringLiteral("Décodeur Télétexte");
 
 // A fresh dialog each time, so the name field is empty. Qt's own dialog is used rather than the
 // desktop's: its name filters ignore case, so page.btx and PAGE.BTX are both listed.
-std::optional<QString> AskFileName(QWidget* parent, const FileDialogSpec& spec,
+std::optional<QString> AskFileName(QWidget* parent, const FileDialogSetup& setup,
                                    QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -20,8 +20,8 @@ std::optional<QString> AskFileName(QWidget* parent, const FileDialogSpec& spec,
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilter(spec.filter);
-  dialog.setDefaultSuffix(spec.defaultSuffix);
+  dialog.setNameFilter(setup.filter);
+  dialog.setDefaultSuffix(setup.defaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
@@ -40,12 +40,12 @@ void ScreenDialogs::Information(QWidget* parent, const QString& title, const QSt
   QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
-std::optional<QString> ScreenDialogs::OpenFileName(QWidget* parent, const FileDialogSpec& spec) {
-  return AskFileName(parent, spec, QFileDialog::AcceptOpen);
+std::optional<QString> ScreenDialogs::OpenFileName(QWidget* parent, const FileDialogSetup& setup) {
+  return AskFileName(parent, setup, QFileDialog::AcceptOpen);
 }
 
-std::optional<QString> ScreenDialogs::SaveFileName(QWidget* parent, const FileDialogSpec& spec) {
-  return AskFileName(parent, spec, QFileDialog::AcceptSave);
+std::optional<QString> ScreenDialogs::SaveFileName(QWidget* parent, const FileDialogSetup& setup) {
+  return AskFileName(parent, setup, QFileDialog::AcceptSave);
 }
 
 }  // namespace ui

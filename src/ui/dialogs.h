@@ -9,7 +9,7 @@ namespace ui {
 
 // What a file dialog offers: its filter in Qt's form ("Label (*.EXT);;...") and the extension
 // given to a name typed without one.
-struct FileDialogSpec {
+struct FileDialogSetup {
   QString filter;
   QString defaultSuffix;
 };
@@ -27,9 +27,9 @@ class Dialogs {
   // An information window with a title, such as the driver's description of itself.
   virtual void Information(QWidget* parent, const QString& title, const QString& text) = 0;
   // The chosen file name, or nothing on Cancel. The name field starts empty each time.
-  virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
   // As OpenFileName; an existing file is chosen without an overwrite prompt.
-  virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
 };
 
 // The real boxes and dialogs on the screen.
@@ -38,8 +38,8 @@ class ScreenDialogs : public Dialogs {
   void Warning(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
   void Information(QWidget* parent, const QString& title, const QString& text) override;
-  std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSpec& spec) override;
-  std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+  std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) override;
+  std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) override;
 };
 
 }  // namespace ui

@@ -26,8 +26,8 @@ class RecordingDialogs : public ui::Dialogs {
   std::vector<QString> warnings;
   std::vector<QString> errors;
   std::vector<QString> informations;
-  std::vector<ui::FileDialogSpec> openDialogs;
-  std::vector<ui::FileDialogSpec> saveDialogs;
+  std::vector<ui::FileDialogSetup> openDialogs;
+  std::vector<ui::FileDialogSetup> saveDialogs;
   // The name the next file dialog returns; nothing means Cancel.
   std::optional<QString> fileName;
 
@@ -42,12 +42,12 @@ class RecordingDialogs : public ui::Dialogs {
   void Information(QWidget*, const QString&, const QString& text) override {
     informations.push_back(text);
   }
-  std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogSpec& spec) override {
-    openDialogs.push_back(spec);
+  std::optional<QString> OpenFileName(QWidget*, const ui::FileDialogSetup& setup) override {
+    openDialogs.push_back(setup);
     return fileName;
   }
-  std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogSpec& spec) override {
-    saveDialogs.push_back(spec);
+  std::optional<QString> SaveFileName(QWidget*, const ui::FileDialogSetup& setup) override {
+    saveDialogs.push_back(setup);
     return fileName;
   }
 };
