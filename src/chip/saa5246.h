@@ -40,7 +40,6 @@ class Saa5246 {
   bool AcquisitionRunning() const {
     return (registers_[decoder::reg::kMode] & decoder::kModeAcquisitionOff) == 0;
   }
-  bool Confused() const { return state_ == BusState::kConfused; }
   const BusCounters& busCounters() const { return bus_; }
   const AcquisitionCounters& acquisitionCounters() const { return acquisition_.counters(); }
 

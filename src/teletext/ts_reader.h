@@ -31,7 +31,6 @@ class TsTeletextReader {
 
   // Teletext streams in the order found (those of the PMT first), each with packets.
   std::vector<TsTeletextStream> Streams() const;
-  bool SawTransportStream() const { return transportPackets_ > 0; }
 
   long long transportPackets() const { return transportPackets_; }
   long long syncLosses() const { return syncLosses_; }
