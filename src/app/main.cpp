@@ -48,7 +48,9 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
   parser.addVersionOption();
   const QCommandLineOption source(
       QStringLiteral("source"),
-      QStringLiteral("Feed the emulated decoder from a recording (T42 file)."),
+      QStringLiteral("Feed the emulated decoder from a recording (T42 file, DVB .ts or .m2ts, "
+                     "FILE.ts:PID for another teletext stream) or from TTI pages (a file or a "
+                     "folder)."),
       QStringLiteral("FILE"));
   const QCommandLineOption bus(
       QStringLiteral("bus"),

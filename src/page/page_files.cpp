@@ -37,14 +37,21 @@ std::string Reason(int error, bool reading) {
     case EIO:
       return "erreur d'entrée-sortie";
     default:
-      return "erreur système (" + std::generic_category().message(error) + ")";
+      return std::string("erreur système (")
+          .append(std::generic_category().message(error))
+          .append(")");
   }
+}
+
+// Appends rather than chains operator+: GCC 12 at -O3 misreads such chains as overlapping copies.
+std::string FileMessage(const char* action, const fs::path& path, const std::string& reason) {
+  return std::string(action).append(path.string()).append("\" : ").append(reason).append(".");
 }
 
 constexpr const char* kNotRegular = "ce n'est pas un fichier ordinaire";
 
 FileResult WriteFailure(const fs::path& path, const std::string& reason) {
-  return {false, "Impossible d'écrire le fichier \"" + path.string() + "\" : " + reason + "."};
+  return {false, FileMessage("Impossible d'écrire le fichier \"", path, reason)};
 }
 
 FileResult WriteError(const fs::path& path, int error) {
@@ -52,7 +59,7 @@ FileResult WriteError(const fs::path& path, int error) {
 }
 
 FileResult ReadError(const fs::path& path, const std::string& reason) {
-  return {false, "Impossible de lire le fichier \"" + path.string() + "\" : " + reason + "."};
+  return {false, FileMessage("Impossible de lire le fichier \"", path, reason)};
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -105,8 +112,13 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                          "-" + std::to_string(attempt));
+    std::string name = ".";
+    name.append(target.filename().string())
+        .append(".tmp-")
+        .append(std::to_string(::getpid()))
+        .append("-")
+        .append(std::to_string(attempt));
+    temporary = folder / name;
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return WriteError(path, errno);
   }
