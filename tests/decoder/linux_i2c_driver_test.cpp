@@ -131,6 +131,10 @@ struct CommandCase {
   Transfers expected;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LinuxI2cCommandTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(LinuxI2cCommandTest, RunsExactlyTheseTransfers) {

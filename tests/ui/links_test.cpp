@@ -26,6 +26,10 @@ struct LinkCase {
 // A height inside row 5 (y 60-69).
 constexpr int kInRow5 = 64;
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PageLinks : public testing::TestWithParam<LinkCase> {};
 
 TEST_P(PageLinks, APressOnAPageNumberRequestsIt) {

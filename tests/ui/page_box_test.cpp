@@ -17,6 +17,10 @@ struct TypingCase {
   const char* shownAfter;  // text once the box has been left
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PageBoxTyping : public testing::TestWithParam<TypingCase> {};
 
 void Leave(ui::PageBox& box) {

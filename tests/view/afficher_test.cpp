@@ -60,6 +60,10 @@ struct RowCase {
   std::vector<CellCase> cells;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class AfficherRowTest : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(AfficherRowTest, DrawsAndMarksTheRow) {

@@ -20,6 +20,10 @@ struct LinkCase {
   std::optional<int> page;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PageLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
 void PutText(page::PageState& state, int row, const std::string& text) {
