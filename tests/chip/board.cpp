@@ -20,6 +20,15 @@ void Board::AfterPacket(std::size_t index, std::chrono::nanoseconds spacing) {
   At(spacing * static_cast<std::int64_t>(index) + std::chrono::nanoseconds(1));
 }
 
+bool Board::ArrivesWithin(std::chrono::seconds limit, std::chrono::milliseconds step) {
+  const auto end = clock.Now() + limit;
+  while (clock.Now() < end) {
+    if (decoder.PageArrived()) return true;
+    At(clock.Now() + step);
+  }
+  return decoder.PageArrived();
+}
+
 Page Board::Capture() {
   decoder.CapturePage();
   Page page;

@@ -30,6 +30,9 @@ class Board {
   void AfterPacket(std::size_t index, std::chrono::nanoseconds spacing);
 
   Page Capture();
+  // Polls PageArrived every step, as a program waiting for the page would, up to a limit.
+  bool ArrivesWithin(std::chrono::seconds limit,
+                     std::chrono::milliseconds step = std::chrono::milliseconds(500));
   // Row 25 of a chapter, read over the bus.
   std::array<std::uint8_t, 24> StatusRow(int chapter = 0);
   // One write transaction: register number then data.

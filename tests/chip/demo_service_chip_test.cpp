@@ -19,22 +19,12 @@ std::unique_ptr<teletext::PacketSource> Demo() {
       [] { return std::chrono::system_clock::from_time_t(1727119964); });
 }
 
-// Polls as the program's automatic capture does, every half second, up to a limit.
-bool ArrivesWithin(Board& board, seconds limit) {
-  const auto end = board.clock.Now() + limit;
-  while (board.clock.Now() < end) {
-    if (board.decoder.PageArrived()) return true;
-    board.At(board.clock.Now() + milliseconds(500));
-  }
-  return board.decoder.PageArrived();
-}
-
 TEST(DemoServiceChip, EveryIndexedPageArrivesWithinACycle) {
   Board board(Demo());
   for (const int page : {100, 101, 102, 200, 300, 450, 500, 800}) {
     board.decoder.RequestPage(page);
     board.At(board.clock.Now() + seconds(1));  // past the next header
-    EXPECT_TRUE(ArrivesWithin(board, seconds(26))) << page;
+    EXPECT_TRUE(board.ArrivesWithin(seconds(26))) << page;
     EXPECT_EQ(chiptest::Row(board.Capture(), 0).substr(8, 3), std::to_string(page));
   }
 }
@@ -43,7 +33,7 @@ TEST(DemoServiceChip, IndexPageShowsItsTitle) {
   Board board(Demo());
   board.decoder.RequestPage(100);
   board.At(seconds(1));
-  ASSERT_TRUE(ArrivesWithin(board, seconds(26)));
+  ASSERT_TRUE(board.ArrivesWithin(seconds(26)));
   board.At(board.clock.Now() + seconds(1));
   EXPECT_NE(chiptest::Row(board.Capture(), 1).find(teletext::FrenchText("TÉLÉ-DÉMO  Sommaire")),
             std::string::npos);
@@ -53,7 +43,7 @@ TEST(DemoServiceChip, AbsentPageNeverArrives) {
   Board board(Demo());
   board.decoder.RequestPage(103);
   board.At(seconds(1));
-  EXPECT_FALSE(ArrivesWithin(board, seconds(60)));
+  EXPECT_FALSE(board.ArrivesWithin(seconds(60)));
 }
 
 TEST(DemoServiceChip, WeatherPageRotatesItsSubpages) {

@@ -24,15 +24,6 @@ std::unique_ptr<Board> Open(const std::filesystem::path& path) {
   return std::make_unique<Board>(std::move(opened.source));
 }
 
-bool ArrivesWithin(Board& board, seconds limit) {
-  const auto end = board.clock.Now() + limit;
-  while (board.clock.Now() < end) {
-    if (board.decoder.PageArrived()) return true;
-    board.At(board.clock.Now() + milliseconds(250));
-  }
-  return board.decoder.PageArrived();
-}
-
 class FrenchDvb : public testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +43,7 @@ TEST_F(FrenchDvb, PagesFromTheTransportStreamMatchThoseFromItsT42Extraction) {
     for (Board* board : {fromTs.get(), fromT42.get()}) {
       board->decoder.RequestPage(page);
       board->At(seconds(1));
-      ASSERT_TRUE(ArrivesWithin(*board, seconds(40)));
+      ASSERT_TRUE(board->ArrivesWithin(seconds(40)));
       board->At(seconds(40));
     }
     const chiptest::Page a = fromTs->Capture();
@@ -67,7 +58,7 @@ TEST_F(FrenchDvb, ShowsArtesIndexPage) {
   ASSERT_TRUE(board);
   board->decoder.RequestPage(100);
   board->At(seconds(1));
-  ASSERT_TRUE(ArrivesWithin(*board, seconds(40)));
+  ASSERT_TRUE(board->ArrivesWithin(seconds(40)));
   EXPECT_EQ(Row(board->Capture(), 0).substr(8, 12), std::string("100\x01"
                                                                 "ARTE-TNT"));
 }
@@ -85,7 +76,7 @@ TEST(TtiPages, PageWithEscapedControlCodesLandsInMemoryWithTheRightBytes) {
   ASSERT_TRUE(board);
   board->decoder.RequestPage(123);
   board->At(milliseconds(100));
-  ASSERT_TRUE(ArrivesWithin(*board, seconds(5)));
+  ASSERT_TRUE(board->ArrivesWithin(seconds(5)));
   board->At(board->clock.Now() + seconds(2));
   const chiptest::Page page = board->Capture();
   std::string row1 = std::string("\x01Rouge\x1d\x07sur fond");
