@@ -26,12 +26,15 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// Beyond what a full-field teletext signal can carry.
+constexpr int kMostPacketsPerSecond = 20000;
 
 struct Options {
   std::optional<std::string> source;
   std::optional<std::string> bus;
   bool noDecoder = false;
   std::optional<std::string> trace;
+  int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
 };
 
 // The options, or a message saying what is wrong with the command line.
@@ -61,7 +64,13 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
   const QCommandLineOption trace(QStringLiteral("trace"),
                                  QStringLiteral("Log every driver call to FILE, one line each."),
                                  QStringLiteral("FILE"));
-  parser.addOptions({source, bus, noDecoder, trace});
+  const QCommandLineOption rate(
+      QStringLiteral("rate"),
+      QStringLiteral("Packets per second for a source without timing of its own (T42, TTI); "
+                     "default %1.")
+          .arg(teletext::kDefaultPacketsPerSecond),
+      QStringLiteral("N"));
+  parser.addOptions({source, bus, noDecoder, trace, rate});
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -73,6 +82,16 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
     parsed.error = "--source and --no-decoder cannot be used together.";
   } else if (parser.isSet(bus) && (parser.isSet(source) || parser.isSet(noDecoder))) {
     parsed.error = "--bus cannot be used with --source or --no-decoder.";
+  } else if (parser.isSet(rate) && !parser.isSet(source)) {
+    parsed.error = "--rate applies to a --source only.";
+  }
+  if (parser.isSet(rate) && parsed.error.empty()) {
+    bool number = false;
+    parsed.options.packetsPerSecond = parser.value(rate).toInt(&number);
+    if (!number || parsed.options.packetsPerSecond < 1 ||
+        parsed.options.packetsPerSecond > kMostPacketsPerSecond)
+      parsed.error = "--rate takes a number of packets per second from 1 to " +
+                     std::to_string(kMostPacketsPerSecond) + ".";
   }
   if (parser.isSet(source))
     parsed.options.source = QFile::encodeName(parser.value(source)).toStdString();
@@ -91,7 +110,7 @@ std::unique_ptr<decoder::I2cDriver> ChooseDriver(const Options& options, std::st
                                                      std::cerr);
   }
   if (options.source) {
-    teletext::OpenedSource opened = teletext::OpenSource(*options.source);
+    teletext::OpenedSource opened = teletext::OpenSource(*options.source, options.packetsPerSecond);
     if (!opened.source) {
       error = opened.error;
       return nullptr;

@@ -55,12 +55,13 @@ std::chrono::system_clock::time_point WallClockNow() {
   return std::chrono::system_clock::now();
 }
 
-OpenedSource OpenT42(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+OpenedSource OpenT42(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+                     int packetsPerSecond) {
   if (bytes.size() % kPacketBytes != 0)
     return Failure(path, "ce n'est pas du télétexte reconnu : sa taille (" +
                              std::to_string(bytes.size()) +
                              " octets) n'est pas un nombre entier de paquets T42 de 42 octets");
-  const auto spacing = PacketSpacing(kDefaultPacketsPerSecond);
+  const auto spacing = PacketSpacing(packetsPerSecond);
   std::vector<Packet> packets = ReadT42(bytes, spacing);
   const T42Census census = CountT42(packets);
   if (census.readableAddresses < kLeastReadableShare * static_cast<double>(census.packets) ||
@@ -69,10 +70,9 @@ OpenedSource OpenT42(const fs::path& path, const std::vector<std::uint8_t>& byte
                              " adresses de paquet lisibles sur " + std::to_string(census.packets) +
                              " et " + std::to_string(census.headers) + " en-tête de page");
   const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
-  std::string description = "enregistrement T42 " + Quoted(path.filename()) + " : " +
-                            std::to_string(packets.size()) + " paquets à " +
-                            std::to_string(kDefaultPacketsPerSecond) + " paquets/s, boucle de " +
-                            Seconds(cycle);
+  std::string description =
+      "enregistrement T42 " + Quoted(path.filename()) + " : " + std::to_string(packets.size()) +
+      " paquets à " + std::to_string(packetsPerSecond) + " paquets/s, boucle de " + Seconds(cycle);
   return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
 }
 
@@ -148,13 +148,14 @@ std::string HeaderTemplate(const fs::path& folder) {
 }
 
 OpenedSource TtiSourceOf(std::vector<TtiPage> pages, const fs::path& folder,
-                         std::string description) {
-  return {std::make_unique<TtiSource>(std::move(pages), HeaderTemplate(folder),
-                                      std::move(description), WallClockNow),
-          {}};
+                         std::string description, int packetsPerSecond) {
+  return {
+      std::make_unique<TtiSource>(std::move(pages), HeaderTemplate(folder), std::move(description),
+                                  WallClockNow, PacketSpacing(packetsPerSecond)),
+      {}};
 }
 
-OpenedSource OpenTtiFolder(const fs::path& folder) {
+OpenedSource OpenTtiFolder(const fs::path& folder, int packetsPerSecond) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
@@ -197,7 +198,7 @@ OpenedSource OpenTtiFolder(const fs::path& folder) {
   std::string description = "pages TTI du dossier " + Quoted(folder.filename()) + " : " +
                             std::to_string(pages.size()) + " pages (" + PageList(pages) + ")";
   if (!skipped.empty()) description += " ; fichiers illisibles ignorés : " + skipped;
-  return TtiSourceOf(std::move(pages), folder, std::move(description));
+  return TtiSourceOf(std::move(pages), folder, std::move(description), packetsPerSecond);
 }
 
 // "FILE.ts:PID" (decimal or 0x hexadecimal) names one teletext stream of a transport stream.
@@ -221,7 +222,7 @@ std::optional<std::pair<fs::path, int>> SplitPid(const fs::path& path) {
 
 }  // namespace
 
-OpenedSource OpenSource(const fs::path& path) {
+OpenedSource OpenSource(const fs::path& path, int packetsPerSecond) {
   std::error_code error;
   const auto status = fs::status(path, error);
   if (error || !fs::exists(status)) {
@@ -236,7 +237,7 @@ OpenedSource OpenSource(const fs::path& path) {
     }
     return Failure(path, "le fichier n'existe pas");
   }
-  if (fs::is_directory(status)) return OpenTtiFolder(path);
+  if (fs::is_directory(status)) return OpenTtiFolder(path, packetsPerSecond);
   const std::uintmax_t size = fs::file_size(path, error);
   if (error) return Failure(path, "sa taille est illisible (" + error.message() + ")");
   if (size == 0) return Failure(path, "le fichier est vide");
@@ -265,9 +266,10 @@ OpenedSource OpenSource(const fs::path& path) {
     std::string description = "page TTI " + Quoted(path.filename()) + " : " +
                               std::to_string(parsed.pages.size()) + " page(s) (" +
                               PageList(parsed.pages) + ")";
-    return TtiSourceOf(std::move(parsed.pages), path.parent_path(), std::move(description));
+    return TtiSourceOf(std::move(parsed.pages), path.parent_path(), std::move(description),
+                       packetsPerSecond);
   }
-  return OpenT42(path, bytes);
+  return OpenT42(path, bytes, packetsPerSecond);
 }
 
 }  // namespace teletext

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "teletext/packet_source.h"
+#include "teletext/t42_reader.h"
 
 namespace teletext {
 
@@ -15,7 +16,9 @@ struct OpenedSource {
   std::string error;
 };
 
-// Opens a recording, recognising its format from its content whatever its name.
-OpenedSource OpenSource(const std::filesystem::path& path);
+// Opens a recording, recognising its format from its content whatever its name. Sources that
+// carry no timing of their own (T42 recordings, TTI pages) go out at packetsPerSecond.
+OpenedSource OpenSource(const std::filesystem::path& path,
+                        int packetsPerSecond = kDefaultPacketsPerSecond);
 
 }  // namespace teletext

@@ -104,27 +104,25 @@ std::string ExpandHeaderTemplate(std::string_view pattern, int pageNumber,
 }
 
 TtiSource::TtiSource(std::vector<TtiPage> pages, std::string headerTemplate,
-                     std::string description, WallClock wallClock)
+                     std::string description, WallClock wallClock, std::chrono::nanoseconds spacing)
     : pages_(std::move(pages)),
       headerTemplate_(std::move(headerTemplate)),
       description_(std::move(description)),
       wallClock_(std::move(wallClock)),
+      spacing_(spacing),
       transmissions_(pages_.size()) {
   std::sort(pages_.begin(), pages_.end(),
             [](const TtiPage& a, const TtiPage& b) { return a.number < b.number; });
   BuildPass();
-  cycleLength_ =
-      std::max(PacketSpacing(kDefaultPacketsPerSecond) * static_cast<std::int64_t>(pass_.size()),
-               kEmptyPass);
+  cycleLength_ = std::max(spacing_ * static_cast<std::int64_t>(pass_.size()), kEmptyPass);
 }
 
 void TtiSource::BuildPass() {
   pass_.clear();
   headerPages_.clear();
   position_ = 0;
-  const nanoseconds spacing = PacketSpacing(kDefaultPacketsPerSecond);
   auto add = [&](Packet packet, int headerPage) {
-    packet.at = passStart_ + spacing * static_cast<std::int64_t>(pass_.size());
+    packet.at = passStart_ + spacing_ * static_cast<std::int64_t>(pass_.size());
     pass_.push_back(packet);
     headerPages_.push_back(headerPage);
   };
@@ -163,9 +161,7 @@ void TtiSource::BuildPass() {
 Packet TtiSource::Next() {
   if (position_ >= pass_.size()) {
     // Passes differ in length as subpages do: the next one starts after the last packet.
-    passStart_ += pass_.empty() ? kEmptyPass
-                                : PacketSpacing(kDefaultPacketsPerSecond) *
-                                      static_cast<std::int64_t>(pass_.size());
+    passStart_ += pass_.empty() ? kEmptyPass : spacing_ * static_cast<std::int64_t>(pass_.size());
     BuildPass();
     if (pass_.empty()) {  // no page at all: blank packets that no receiver can decode
       Packet blank;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "teletext/packet_source.h"
+#include "teletext/t42_reader.h"
 #include "teletext/tti_reader.h"
 
 namespace teletext {
@@ -20,14 +21,15 @@ inline constexpr std::string_view kDefaultTtiHeader = "%%#\x06TTI\x07   %d/%m/%y
 std::string ExpandHeaderTemplate(std::string_view pattern, int pageNumber,
                                  std::chrono::system_clock::time_point now);
 
-// TTI pages played as a service: every page in turn in magazine-serial order at the usual
-// broadcast rate, a page's subpages taking turns as its cycle time (CT) says, and the header
+// TTI pages played as a service: every page in turn in magazine-serial order, one packet every
+// spacing, a page's subpages taking turns as its cycle time (CT) says, and the header
 // from the service's template with the live date and time.
 class TtiSource : public PacketSource {
  public:
   using WallClock = std::function<std::chrono::system_clock::time_point()>;
   TtiSource(std::vector<TtiPage> pages, std::string headerTemplate, std::string description,
-            WallClock wallClock);
+            WallClock wallClock,
+            std::chrono::nanoseconds spacing = PacketSpacing(kDefaultPacketsPerSecond));
 
   Packet Next() override;
   std::chrono::nanoseconds CycleLength() const override { return cycleLength_; }
@@ -40,6 +42,7 @@ class TtiSource : public PacketSource {
   std::string headerTemplate_;
   std::string description_;
   WallClock wallClock_;
+  std::chrono::nanoseconds spacing_;
   std::chrono::nanoseconds cycleLength_{};
   std::vector<Packet> pass_;
   std::vector<int> headerPages_;          // per packet of the pass: its page number, or 0 for a row

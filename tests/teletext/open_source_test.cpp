@@ -124,6 +124,14 @@ TEST_F(OpenSourceTest, T42IsRecognisedWhateverItsNameAndLoops) {
   }
 }
 
+TEST_F(OpenSourceTest, RecordingsWithoutTimingGoOutAtTheRateAsked) {
+  const fs::path path = Write("recording.t42", SmallPage());
+  teletext::OpenedSource opened = teletext::OpenSource(path, 50);
+  ASSERT_NE(opened.source, nullptr) << opened.error;
+  EXPECT_EQ(opened.source->CycleLength(), 3 * teletext::PacketSpacing(50));
+  EXPECT_NE(opened.source->Description().find("50 paquets/s"), std::string::npos);
+}
+
 TEST(OpenSourceData, FrenchRecordingOpensWithItsPacketsAtBroadcastRate) {
   const auto dir = support::TeletextDataDir();
   if (!dir) GTEST_SKIP() << support::MissingDataReason();

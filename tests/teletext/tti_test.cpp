@@ -139,7 +139,7 @@ TEST(TtiFiles, FolderTakesTheHeaderTemplateOfItsInserter) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "P100.tti") << "PN,10001\r\nOL,1,bonjour\r\n";
   std::ofstream(folder / "vbit.conf") << "mode=pi\r\nheader_template=MAISON %%#\r\n";
-  auto opened = teletext::OpenSource(folder);
+  auto opened = teletext::OpenSource(folder, 50);
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(opened.source) << opened.error;
   const teletext::Packet header = opened.source->Next();
@@ -147,6 +147,7 @@ TEST(TtiFiles, FolderTakesTheHeaderTemplateOfItsInserter) {
   for (int i = 0; i < 10; ++i)
     text += static_cast<char>(header.bytes[teletext::kHeaderTextOffset + i] & 0x7F);
   EXPECT_EQ(text, "MAISON 100");
+  EXPECT_EQ(opened.source->Next().at - header.at, teletext::PacketSpacing(50));
 }
 
 TEST(TtiFiles, TeefaxFolderAndFileOpen) {
