@@ -17,15 +17,17 @@ EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source)
     : source_(OrSilence(std::move(source))),
       ownClock_(std::make_unique<SteadyClock>()),
       clock_(ownClock_.get()) {
-  // One cycle before the program's first access, so that access finds the chip as it would be
-  // after receiving the whole service once.
-  origin_ = clock_->Now() - source_->CycleLength();
-  pending_ = source_->Next();
-  CatchUp();
+  ReceiveOneCycle();
 }
 
 EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock)
     : source_(OrSilence(std::move(source))), clock_(&clock) {
+  ReceiveOneCycle();
+}
+
+void EmulatedDriver::ReceiveOneCycle() {
+  // The source started one cycle before now, so that the program's first access finds the chip
+  // as it would be after receiving the whole service once.
   origin_ = clock_->Now() - source_->CycleLength();
   pending_ = source_->Next();
   CatchUp();

@@ -33,6 +33,7 @@ class EmulatedDriver : public decoder::I2cDriver {
   std::string I2C_Info() override;
 
  private:
+  void ReceiveOneCycle();
   void CatchUp();
 
   std::unique_ptr<teletext::PacketSource> source_;
