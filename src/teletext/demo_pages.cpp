@@ -29,7 +29,9 @@ DemoRows Rows(std::initializer_list<std::pair<int, std::string>> rows) {
 
 // A banner on a coloured band: the service's look on every page.
 std::string Banner(char colour, const std::string& title) {
-  return C(colour) + C(kNewBackground) + C(kWhite) + C(kDoubleHeight) + title;
+  // White reads badly on the light backgrounds.
+  const char text = colour == kYellow || colour == kCyan ? kBlue : kWhite;
+  return C(colour) + C(kNewBackground) + C(text) + C(kDoubleHeight) + title;
 }
 
 std::string Link(const std::string& label, int page) {
