@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +200,27 @@ TEST_F(PageFiles, AFailedBitmapSaveLeavesTheOldFile) {
   EXPECT_EQ(ReadAll(Path("old.bmp")),
             Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.bmp"});
+}
+
+// The kernel refusing the write halfway (a file-size limit on this process), as a full disk
+// would; this also runs for an administrator.
+TEST_F(PageFiles, ABitmapWriteRefusedHalfwayLeavesTheOldFile) {
+  WriteAll(Path("old.bmp"), "old content");
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Save(Path("old.bmp"));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, previousHandler);
+
+  ASSERT_EQ(window.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(window.dialogs.errors[0].contains("old.bmp"));
+  EXPECT_EQ(ReadAll(Path("old.bmp")),
+            Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bmp"});
 }
 
 TEST_F(PageFiles, OnlyTheFilesOwnNameChoosesTheFormat) {
