@@ -19,10 +19,13 @@ PageRequestBytes RequestBytesFor(int pageNumber) {
   const int magazine = digits.H == 8 ? 0 : digits.H;
   constexpr int kDigit = kRequestDoCare;
   return {static_cast<std::uint8_t>(kDigit | kRequestHoldHigh | magazine),
-          static_cast<std::uint8_t>(kDigit | digits.T), static_cast<std::uint8_t>(kDigit | digits.U)};
+          static_cast<std::uint8_t>(kDigit | digits.T),
+          static_cast<std::uint8_t>(kDigit | digits.U)};
 }
 
-void Decoder::Send(int count) { driver_.I2C_Send(count, state_.CommandBuffer.data()); }
+void Decoder::Send(int count) {
+  driver_.I2C_Send(count, state_.CommandBuffer.data());
+}
 
 void Decoder::BuildPointerToPageStart() {
   auto& cmd = state_.CommandBuffer;

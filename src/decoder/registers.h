@@ -10,12 +10,12 @@ inline constexpr int kDecoderWriteAddress = 0x22;
 inline constexpr int kDecoderReadAddress = 0x23;
 
 namespace reg {
-inline constexpr std::uint8_t kAdvancedControl = 0;     // R0
-inline constexpr std::uint8_t kMode = 1;                // R1
-inline constexpr std::uint8_t kPageRequestAddress = 2;  // R2: start column of the request
-inline constexpr std::uint8_t kPageRequestData = 3;     // R3: sticky, successive columns
-inline constexpr std::uint8_t kDisplayChapter = 4;      // R4
-inline constexpr std::uint8_t kDisplayControl = 5;      // R5, normal pages
+inline constexpr std::uint8_t kAdvancedControl = 0;      // R0
+inline constexpr std::uint8_t kMode = 1;                 // R1
+inline constexpr std::uint8_t kPageRequestAddress = 2;   // R2: start column of the request
+inline constexpr std::uint8_t kPageRequestData = 3;      // R3: sticky, successive columns
+inline constexpr std::uint8_t kDisplayChapter = 4;       // R4
+inline constexpr std::uint8_t kDisplayControl = 5;       // R5, normal pages
 inline constexpr std::uint8_t kDisplayControlFlash = 6;  // R6, newsflash and subtitle pages
 inline constexpr std::uint8_t kDisplayMode = 7;          // R7
 inline constexpr std::uint8_t kActiveChapter = 8;        // R8: memory pointer, chapter
@@ -47,8 +47,8 @@ inline constexpr std::uint8_t kRequestHoldHigh = 0x08;
 
 // Page memory as the program reads it.
 inline constexpr std::uint8_t kFirstChapter = 0x00;
-inline constexpr int kArrivalColumn = 7;            // row 0, written by the chip
-inline constexpr std::uint8_t kPageFoundMark = 0x07;  // alpha white: the page has arrived
+inline constexpr int kArrivalColumn = 7;               // row 0, written by the chip
+inline constexpr std::uint8_t kPageFoundMark = 0x07;   // alpha white: the page has arrived
 inline constexpr std::uint8_t kPageSearchMark = 0x02;  // alpha green: still looked for
 
 // The header bytes the program writes into row 0, columns 0-6: yellow text, a space, the three

@@ -24,8 +24,12 @@ std::string WithBytes(const char* operation, int count, const std::uint8_t* byte
 
 }  // namespace
 
-std::string TraceInit() { return "I2C_Init"; }
-std::string TraceStart(int result) { return "I2C_Start -> " + std::to_string(result); }
+std::string TraceInit() {
+  return "I2C_Init";
+}
+std::string TraceStart(int result) {
+  return "I2C_Start -> " + std::to_string(result);
+}
 std::string TraceAddress(int address, int result) {
   return "I2C_Address 0x" + Hex(address, 2) + " -> " + std::to_string(result);
 }
@@ -35,10 +39,16 @@ std::string TraceSend(int count, const std::uint8_t* bytes) {
 std::string TraceRead(int count, const std::uint8_t* bytes) {
   return WithBytes("I2C_Read", count, bytes);
 }
-std::string TraceStop() { return "I2C_Stop"; }
-std::string TraceInfo() { return "I2C_Info"; }
+std::string TraceStop() {
+  return "I2C_Stop";
+}
+std::string TraceInfo() {
+  return "I2C_Info";
+}
 
-void TracingDriver::Log(const std::string& line) { log_ << line << std::endl; }
+void TracingDriver::Log(const std::string& line) {
+  log_ << line << std::endl;
+}
 
 void TracingDriver::I2C_Init() {
   inner_.I2C_Init();

@@ -8,7 +8,7 @@ namespace page {
 
 // Geometry of a page as the decoder's memory holds it and as the screen shows it.
 inline constexpr int kColumns = 40;
-inline constexpr int kPageRows = 24;   // rows read from the decoder
+inline constexpr int kPageRows = 24;    // rows read from the decoder
 inline constexpr int kScreenRows = 25;  // rows drawn (row 24 is never filled by a copy)
 inline constexpr std::size_t kPageBytes = kColumns * kPageRows;      // 960
 inline constexpr std::size_t kScreenBytes = kColumns * kScreenRows;  // 1000

@@ -27,8 +27,12 @@ std::string Bytes(int count, std::uint8_t value) {
 }
 
 Transcript RequestTranscript(const std::string& header, const std::string& request) {
-  return {"I2C_Start -> 0",       "I2C_Address 0x22 -> 0", "I2C_Send 10: 09 00 00 03 20 " + header,
-          "I2C_Address 0x22 -> 0", "I2C_Send 5: 02 00 " + request, "I2C_Stop"};
+  return {"I2C_Start -> 0",
+          "I2C_Address 0x22 -> 0",
+          "I2C_Send 10: 09 00 00 03 20 " + header,
+          "I2C_Address 0x22 -> 0",
+          "I2C_Send 5: 02 00 " + request,
+          "I2C_Stop"};
 }
 
 Transcript OptionTranscript(const std::string& value) {
@@ -42,7 +46,9 @@ struct CommandCase {
   Transcript expected;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DecoderCommandTest : public testing::TestWithParam<CommandCase> {};
 
@@ -52,8 +58,10 @@ TEST_P(DecoderCommandTest, SendsExactlyTheseCalls) {
   EXPECT_EQ(bench.driver.transcript, GetParam().expected);
 }
 
-const Transcript kCaptureTranscript = {"I2C_Start -> 0",      "I2C_Address 0x22 -> 0",
-                                       "I2C_Send 3: 09 00 00", "I2C_Address 0x23 -> 0",
+const Transcript kCaptureTranscript = {"I2C_Start -> 0",
+                                       "I2C_Address 0x22 -> 0",
+                                       "I2C_Send 3: 09 00 00",
+                                       "I2C_Address 0x23 -> 0",
                                        "I2C_Read 960: " + Bytes(960, 0xEE).substr(5),
                                        "I2C_Stop"};
 
@@ -65,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0"}},
         CommandCase{"Initialise",
                     [](auto& d) { d.InitialiseDecoder(); },
-                    {"I2C_Send 3: 00 00 00", "I2C_Address 0x22 -> 0",
-                     "I2C_Send 5: 04 00 0f 0f 07", "I2C_Stop"}},
+                    {"I2C_Send 3: 00 00 00", "I2C_Address 0x22 -> 0", "I2C_Send 5: 04 00 0f 0f 07",
+                     "I2C_Stop"}},
         CommandCase{"Request100", [](auto& d) { d.RequestPage(100); },
                     RequestTranscript("31 30 30 20 20", "19 10 10")},
         CommandCase{"Request123", [](auto& d) { d.RequestPage(123); },
@@ -76,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Request899", [](auto& d) { d.RequestPage(899); },
                     RequestTranscript("38 39 39 20 20", "18 19 19")},
         CommandCase{"Capture", [](auto& d) { d.CapturePage(); }, kCaptureTranscript},
-        CommandCase{"ReadStatusRow",
-                    [](auto& d) { d.ReadBlockStart(40); },
-                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
-                     "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4),
-                     "I2C_Stop"}},
+        CommandCase{
+            "ReadStatusRow",
+            [](auto& d) { d.ReadBlockStart(40); },
+            {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
+             "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4), "I2C_Stop"}},
         CommandCase{"OptionNone", [](auto& d) { d.OptionTele(false, false, false); },
                     OptionTranscript("02")},
         CommandCase{"OptionImage", [](auto& d) { d.OptionTele(false, false, true); },
@@ -105,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 00", "I2C_Stop"}},
         CommandCase{"SendPage",
                     [](auto& d) { d.SendPage(); },
-                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 3: 09 00 00",
-                     "I2C_Stop", "I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 1: 0b",
+                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 3: 09 00 00", "I2C_Stop",
+                     "I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 1: 0b",
                      "I2C_Send 960: " + Bytes(960, 0x00).substr(5), "I2C_Stop"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -158,10 +166,10 @@ TEST(DecoderCommands, ProbeFindsTheDecoderAndLeavesTheTransactionOpen) {
   Bench bench;
   ASSERT_TRUE(bench.decoder.ProbeDecoder());
   bench.decoder.InitialiseDecoder();
-  EXPECT_EQ(bench.driver.transcript,
-            (Transcript{"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0",
-                        "I2C_Send 3: 00 00 00", "I2C_Address 0x22 -> 0",
-                        "I2C_Send 5: 04 00 0f 0f 07", "I2C_Stop"}));
+  EXPECT_EQ(
+      bench.driver.transcript,
+      (Transcript{"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 3: 00 00 00",
+                  "I2C_Address 0x22 -> 0", "I2C_Send 5: 04 00 0f 0f 07", "I2C_Stop"}));
 }
 
 TEST(DecoderCommands, ProbeWithoutDecoderClosesTheTransaction) {

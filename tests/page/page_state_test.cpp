@@ -10,8 +10,8 @@ TEST(PageState, StartsZeroed) {
   const page::PageState state;
   EXPECT_TRUE(std::all_of(state.CommandBuffer.begin(), state.CommandBuffer.end(),
                           [](auto b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(state.PageBuffer.begin(), state.PageBuffer.end(),
-                          [](auto b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(state.PageBuffer.begin(), state.PageBuffer.end(), [](auto b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(state.DisplayBuffer.begin(), state.DisplayBuffer.end(),
                           [](auto b) { return b == 0; }));
 }

@@ -4,7 +4,9 @@
 
 namespace support {
 
-void FakeDriver::I2C_Init() { transcript.push_back(decoder::TraceInit()); }
+void FakeDriver::I2C_Init() {
+  transcript.push_back(decoder::TraceInit());
+}
 
 int FakeDriver::I2C_Start() {
   transcript.push_back(decoder::TraceStart(startResult));
@@ -29,7 +31,9 @@ void FakeDriver::I2C_Read(int count, std::uint8_t* buffer) {
   transcript.push_back(decoder::TraceRead(count, buffer));
 }
 
-void FakeDriver::I2C_Stop() { transcript.push_back(decoder::TraceStop()); }
+void FakeDriver::I2C_Stop() {
+  transcript.push_back(decoder::TraceStop());
+}
 
 std::string FakeDriver::I2C_Info() {
   transcript.push_back(decoder::TraceInfo());
