@@ -244,7 +244,7 @@ TEST(LinuxI2cDriver, UnusableDeviceSaysWhyOnceAndIsNotFound) {
     EXPECT_NE(text.find("/dev/i2c-3"), std::string::npos) << c.name << ": " << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
-    EXPECT_NE(rig.driver.I2C_Start(), 0) << c.name;
+    EXPECT_EQ(rig.driver.I2C_Start(), decoder::kBusUnavailable) << c.name;
     EXPECT_FALSE(rig.decoder.CapturePage()) << c.name;
     EXPECT_TRUE(rig.kernel.transfers.empty()) << c.name;
   }
@@ -256,7 +256,7 @@ TEST(LinuxI2cDriver, BusyAdapterMakesStartFailAndNothingReachesTheBus) {
   rig.state.PageBuffer.fill(0x41);
   rig.kernel.lockResult = -EWOULDBLOCK;
 
-  EXPECT_EQ(rig.driver.I2C_Start(), decoder::LinuxI2cDriver::kBusy);
+  EXPECT_EQ(rig.driver.I2C_Start(), decoder::kBusInUse);
   rig.decoder.RequestPage(123);
   EXPECT_FALSE(rig.decoder.CapturePage());
   rig.decoder.OptionTele(true, true, false);
@@ -310,12 +310,12 @@ TEST(LinuxI2cDriver, AfterAFailedTransferAddressesReportNoAnswer) {
   rig.StartUp();
   rig.kernel.transferResults = {-ENXIO};
   rig.decoder.OptionTele(true, false, false);
-  ASSERT_EQ(rig.driver.I2C_Start(), 0);
-  EXPECT_NE(rig.driver.I2C_Address(0x22), 0);
+  ASSERT_EQ(rig.driver.I2C_Start(), decoder::kAcknowledged);
+  EXPECT_EQ(rig.driver.I2C_Address(0x22), decoder::kNotAcknowledged);
   rig.driver.I2C_Stop();
   rig.decoder.OptionTele(true, false, false);
-  ASSERT_EQ(rig.driver.I2C_Start(), 0);
-  EXPECT_EQ(rig.driver.I2C_Address(0x22), 0);
+  ASSERT_EQ(rig.driver.I2C_Start(), decoder::kAcknowledged);
+  EXPECT_EQ(rig.driver.I2C_Address(0x22), decoder::kAcknowledged);
   rig.driver.I2C_Stop();
 }
 
@@ -323,13 +323,13 @@ TEST(LinuxI2cDriver, CallsOutOfOrderDoNothing) {
   Rig rig;
   rig.StartUp();
   std::uint8_t bytes[4] = {1, 2, 3, 4};
-  EXPECT_NE(rig.driver.I2C_Address(0x22), 0);  // no transaction
+  EXPECT_EQ(rig.driver.I2C_Address(0x22), decoder::kNotAcknowledged);  // no transaction
   rig.driver.I2C_Send(4, bytes);
   rig.driver.I2C_Read(4, bytes);
   rig.driver.I2C_Stop();
-  ASSERT_EQ(rig.driver.I2C_Start(), 0);
+  ASSERT_EQ(rig.driver.I2C_Start(), decoder::kAcknowledged);
   rig.driver.I2C_Read(4, bytes);  // no segment yet
-  EXPECT_NE(rig.driver.I2C_Address(0x100), 0);
+  EXPECT_EQ(rig.driver.I2C_Address(0x100), decoder::kNotAcknowledged);
   rig.driver.I2C_Address(0x23);
   rig.driver.I2C_Send(4, bytes);  // a send to a device addressed for reading
   rig.driver.I2C_Read(-1, bytes);
