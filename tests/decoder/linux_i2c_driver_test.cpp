@@ -11,10 +11,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "decoder/decoder.h"
+#include "decoder_commands.h"
 
 namespace {
 
@@ -125,62 +127,49 @@ std::string Repeated(int count, const char* hex) {
   return text;
 }
 
-struct CommandCase {
-  const char* name;
-  std::function<void(decoder::Decoder&)> run;
-  Transfers expected;
+// What each command of the shared table makes the kernel transfer, after start-up (which its own
+// test below covers).
+struct Expectation {
+  std::string_view command;
+  Transfers transfers;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) {
-  *os << c.name;
+void PrintTo(const Expectation& e, std::ostream* os) {
+  *os << e.command;
 }
 
-class LinuxI2cCommandTest : public testing::TestWithParam<CommandCase> {};
+class LinuxI2cCommandTest : public testing::TestWithParam<Expectation> {};
 
 TEST_P(LinuxI2cCommandTest, RunsExactlyTheseTransfers) {
+  const decodertest::Command* command = decodertest::FindCommand(GetParam().command);
+  ASSERT_NE(command, nullptr) << GetParam().command << " is not in the command table";
   Rig rig;
   rig.StartUp();
-  GetParam().run(rig.decoder);
-  EXPECT_EQ(rig.kernel.transfers, GetParam().expected);
+  command->run(rig.decoder);
+  EXPECT_EQ(rig.kernel.transfers, GetParam().transfers);
   EXPECT_TRUE(rig.diagnostics.str().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCommand, LinuxI2cCommandTest,
     testing::Values(
-        CommandCase{"Request100",
-                    [](auto& d) { d.RequestPage(100); },
+        Expectation{"Request100",
                     {{Write("09 00 00 03 20 31 30 30 20 20"), Write("02 00 19 10 10")}}},
-        CommandCase{"Request899",
-                    [](auto& d) { d.RequestPage(899); },
+        Expectation{"Request899",
                     {{Write("09 00 00 03 20 38 39 39 20 20"), Write("02 00 18 19 19")}}},
         // The pointer write and the read in one transfer: a real repeated start between them.
-        CommandCase{
-            "Capture", [](auto& d) { d.CapturePage(); }, {{Write("09 00 00"), "0x11 R 960"}}},
-        CommandCase{"StatusRow",
-                    [](auto& d) { d.ReadBlockStart(40); },
-                    {{Write("08 00 00 00"), "0x11 R 40"}}},
-        CommandCase{"WholePageFromChapter",
-                    [](auto& d) { d.ReadBlockStart(960); },
-                    {{Write("08 00 00 00"), "0x11 R 960"}}},
-        CommandCase{
-            "PageArrived", [](auto& d) { d.PageArrived(); }, {{Write("08 00 00 00"), "0x11 R 40"}}},
-        CommandCase{"OptionNone",
-                    [](auto& d) { d.OptionTele(false, false, false); },
-                    {{Write("05 02 02")}}},
-        CommandCase{"OptionTexteFond",
-                    [](auto& d) { d.OptionTele(true, true, false); },
-                    {{Write("05 ce ce")}}},
-        CommandCase{
-            "OptionAll", [](auto& d) { d.OptionTele(true, true, true); }, {{Write("05 cf cf")}}},
-        CommandCase{"StopDecoder", [](auto& d) { d.SetDecoderStopped(true); }, {{Write("01 20")}}},
-        CommandCase{
-            "ResumeDecoder", [](auto& d) { d.SetDecoderStopped(false); }, {{Write("01 00")}}},
+        Expectation{"Capture", {{Write("09 00 00"), "0x11 R 960"}}},
+        Expectation{"ReadHeaderRow", {{Write("08 00 00 00"), "0x11 R 40"}}},
+        Expectation{"ReadWholeChapter", {{Write("08 00 00 00"), "0x11 R 960"}}},
+        Expectation{"PageArrived", {{Write("08 00 00 00"), "0x11 R 40"}}},
+        Expectation{"OptionNone", {{Write("05 02 02")}}},
+        Expectation{"OptionTextBackground", {{Write("05 ce ce")}}},
+        Expectation{"OptionAll", {{Write("05 cf cf")}}},
+        Expectation{"StopDecoder", {{Write("01 20")}}},
+        Expectation{"ResumeDecoder", {{Write("01 00")}}},
         // Two transactions; the 1-byte and the 960-byte sends join into one message.
-        CommandCase{"SendPage",
-                    [](auto& d) { d.SendPage(); },
-                    {{Write("09 00 00")}, {Write("0b " + Repeated(960, "00"))}}}),
-    [](const auto& param) { return std::string(param.param.name); });
+        Expectation{"SendPage", {{Write("09 00 00")}, {Write("0b " + Repeated(960, "00"))}}}),
+    [](const auto& param) { return std::string(param.param.command); });
 
 TEST(LinuxI2cDriver, StartUpProbesThenInitialisesInOneTransfer) {
   struct Case {
