@@ -101,7 +101,8 @@ std::string EmulatedDriver::I2C_Info() {
   info += "Pages trouvées : " + n(acquisition.pagesFound) + "\n";
   info += "Bus : " + n(bus.starts) + " adressages (" + n(bus.refusedAddresses) + " refusés), " +
           n(bus.bytesWritten) + " octets écrits, " + n(bus.bytesRead) + " octets lus, " +
-          n(bus.refusedBytes) + " octets refusés, " + n(failedStarts_) + " démarrages en échec\n";
+          n(bus.refusedBytes) + " octets refusés, " + n(failedStarts_) + " démarrages en échec, " +
+          n(bus.confusions) + " accès hors séquence\n";
   return info;
 }
 
