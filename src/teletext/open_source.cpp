@@ -51,10 +51,6 @@ std::string Pid(int pid) {
   return text;
 }
 
-std::chrono::system_clock::time_point WallClockNow() {
-  return std::chrono::system_clock::now();
-}
-
 OpenedSource OpenT42(const fs::path& path, const std::vector<std::uint8_t>& bytes,
                      int packetsPerSecond) {
   if (bytes.size() % kPacketBytes != 0)
@@ -149,10 +145,9 @@ std::string HeaderTemplate(const fs::path& folder) {
 
 OpenedSource TtiSourceOf(std::vector<TtiPage> pages, const fs::path& folder,
                          std::string description, int packetsPerSecond) {
-  return {
-      std::make_unique<TtiSource>(std::move(pages), HeaderTemplate(folder), std::move(description),
-                                  WallClockNow, PacketSpacing(packetsPerSecond)),
-      {}};
+  return {MakeTtiSource(std::move(pages), HeaderTemplate(folder), std::move(description),
+                        SystemTime, PacketSpacing(packetsPerSecond)),
+          {}};
 }
 
 OpenedSource OpenTtiFolder(const fs::path& folder, int packetsPerSecond) {

@@ -45,10 +45,8 @@ Bytes T42(const std::vector<teletext::Packet>& packets) {
 }
 
 Bytes SmallPage() {
-  teletext::HeaderFields fields;
-  fields.page = 0x23;
-  return T42({teletext::MakeHeader(fields, "TEST"), teletext::MakeRow(1, 1, "Bonjour"),
-              teletext::MakeRow(1, 2, "Au revoir")});
+  return T42({teletext::MakeHeader({.magazine = 1, .page = 0x23}, "TEST"),
+              teletext::MakeRow(1, 1, "Bonjour"), teletext::MakeRow(1, 2, "Au revoir")});
 }
 
 Bytes JpegLike(std::size_t size) {
