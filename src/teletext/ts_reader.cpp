@@ -66,6 +66,7 @@ void TsTeletextReader::Feed(std::span<const std::uint8_t> bytes) {
 void TsTeletextReader::Finish() {
   Scan(true);
   buffer_.clear();
+  pendingSkip_ = 0;
   for (int pid = 0; pid < static_cast<int>(pids_.size()); ++pid) EndPes(pid, pids_[pid]);
 }
 
@@ -79,7 +80,7 @@ bool TsTeletextReader::SyncedAt(std::size_t position, std::size_t stride, bool a
 }
 
 void TsTeletextReader::Scan(bool atEnd) {
-  std::size_t position = 0;
+  std::size_t position = pendingSkip_;
   const std::size_t lookahead = (kSyncRun - 1) * kM2tsPacket + kTsPacket;
   while (true) {
     if (stride_ == 0) {
@@ -106,8 +107,11 @@ void TsTeletextReader::Scan(bool atEnd) {
     TransportPacket(buffer_.data() + position);
     position += stride_;
   }
-  buffer_.erase(buffer_.begin(),
-                buffer_.begin() + static_cast<std::ptrdiff_t>(std::min(position, buffer_.size())));
+  // In sync, the position may already lie past the end (an M2TS packet's next time stamp not
+  // yet fed): those bytes are skipped when they come, so the cut changes nothing.
+  const std::size_t used = std::min(position, buffer_.size());
+  pendingSkip_ = position - used;
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void TsTeletextReader::TransportPacket(const std::uint8_t* packet) {

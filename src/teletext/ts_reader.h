@@ -55,7 +55,8 @@ class TsTeletextReader {
   TsTeletextStream& StreamFor(int pid);
 
   std::vector<std::uint8_t> buffer_;
-  std::size_t stride_ = 0;  // 188 or 192 once in sync, 0 while looking for sync
+  std::size_t stride_ = 0;       // 188 or 192 once in sync, 0 while looking for sync
+  std::size_t pendingSkip_ = 0;  // M2TS time stamp bytes, still to come, already stepped over
   std::vector<int> programMapPids_;
   std::vector<PidState> pids_ = std::vector<PidState>(0x2000);
   std::vector<TsTeletextStream> streams_;

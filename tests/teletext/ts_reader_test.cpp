@@ -267,6 +267,60 @@ TEST(TsReader, DamageCostsOnlyThePesItTouches) {
   for (const Case& c : cases) EXPECT_EQ(PesSeen(c.damage(clean)), c.expected) << c.name;
 }
 
+// Everything the reader gives out, to compare two readings of the same bytes.
+struct Reading {
+  // Stream PID, packet bytes and time, for every packet of every stream.
+  std::vector<std::tuple<int, std::array<std::uint8_t, 42>, std::chrono::nanoseconds>> packets;
+  std::vector<long long> counters;
+  bool operator==(const Reading&) const = default;
+};
+void PrintTo(const Reading& reading, std::ostream* out) {
+  *out << reading.packets.size() << " packets; TS packets, sync losses, damaged, continuity:";
+  for (const long long counter : reading.counters) *out << ' ' << counter;
+}
+
+Reading ReadInPieces(const Bytes& bytes, const std::vector<std::size_t>& cuts) {
+  teletext::TsTeletextReader reader;
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    reader.Feed(std::span(bytes.data() + from, cut - from));
+    from = cut;
+  }
+  reader.Feed(std::span(bytes.data() + from, bytes.size() - from));
+  reader.Finish();
+  Reading reading;
+  for (const auto& stream : reader.Streams())
+    for (const Packet& packet : stream.packets)
+      reading.packets.emplace_back(stream.pid, packet.bytes, packet.at);
+  reading.counters = {reader.transportPackets(), reader.syncLosses(), reader.damagedPackets(),
+                      reader.continuityErrors()};
+  return reading;
+}
+
+// Where a file read happens to cut the stream changes nothing, clean or damaged, TS or M2TS.
+TEST(TsReader, ReadsTheSameWhereverThePiecesAreCut) {
+  for (const std::size_t stride : {188u, 192u}) {
+    const Built clean = TenPes(stride);
+    Bytes damaged = clean.bytes;
+    damaged[clean.where[3]] = 0x00;
+    damaged[clean.where[5] + 1] |= 0x80;
+    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(clean.where[7]), 77, 0x47);
+    damaged.resize(damaged.size() - 100);
+    for (const Bytes& bytes : {clean.bytes, damaged}) {
+      SCOPED_TRACE(testing::Message() << "stride " << stride << ", " << bytes.size() << " bytes");
+      const Reading whole = ReadInPieces(bytes, {});
+      ASSERT_FALSE(whole.packets.empty());
+      for (std::size_t cut = 1; cut < bytes.size(); ++cut)
+        ASSERT_EQ(ReadInPieces(bytes, {cut}), whole) << "cut at " << cut;
+      for (const std::size_t piece : {1u, 3u, 4u, 187u, 188u, 189u, 191u, 192u, 193u, 500u}) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t cut = piece; cut < bytes.size(); cut += piece) cuts.push_back(cut);
+        ASSERT_EQ(ReadInPieces(bytes, cuts), whole) << "pieces of " << piece;
+      }
+    }
+  }
+}
+
 TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   TsBuilder ts;
   ts.Pat();
