@@ -63,9 +63,8 @@ class TsTeletextReader {
   std::vector<bool> pmtTeletext_ = std::vector<bool>(0x2000);
 
   // Presentation time stamps (90 kHz, 33 bits) made continuous and relative to the first.
-  long long firstPts_ = -1;
-  long long lastPts_ = 0;
-  long long ptsWraps_ = 0;
+  long long lastPts_ = -1;
+  long long ptsTicks_ = 0;
   std::chrono::nanoseconds lastTime_{};
 
   long long transportPackets_ = 0;

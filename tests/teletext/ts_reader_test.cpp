@@ -321,6 +321,61 @@ TEST(TsReader, ReadsTheSameWhereverThePiecesAreCut) {
   }
 }
 
+// The arrival time of each PES's packets, for PES at these time stamps.
+std::vector<std::chrono::nanoseconds> PesTimes(const std::vector<long long>& pts,
+                                               const std::vector<Packet>& packets) {
+  TsBuilder ts;
+  ts.Pat();
+  ts.Pmt({kTeletextPid});
+  for (const long long stamp : pts) ts.Pes(kTeletextPid, stamp, packets);
+  teletext::TsTeletextReader reader;
+  reader.Feed(ts.bytes);
+  reader.Finish();
+  std::vector<std::chrono::nanoseconds> times;
+  const auto streams = reader.Streams();
+  if (streams.empty()) return times;
+  for (std::size_t i = 0; i < streams[0].packets.size(); i += packets.size())
+    times.push_back(streams[0].packets[i].at);
+  return times;
+}
+
+TEST(TsReader, TimeStampsWrapOnlyWhereTheStreamMovesOn) {
+  constexpr long long kTop = 1LL << 33;
+  struct Case {
+    const char* name;
+    std::vector<long long> pts;
+    std::vector<int> milliseconds;
+  };
+  const std::vector<Case> cases = {
+      {"steady", {900000, 903600, 907200}, {0, 40, 80}},
+      {"wrap", {kTop - 3600, 0, 3600}, {0, 40, 80}},
+      {"wrap between two stamps", {kTop - 1800, 1800, 5400}, {0, 40, 80}},
+      {"jump back", {900000, 903600, 0, 3600}, {0, 40, 80, 120}},
+      {"jump forward by hours", {0, 3600, 324003600, 324007200}, {0, 40, 80, 120}},
+      {"reordered a little", {7200, 3600, 10800}, {0, 0, 40}},
+      {"falls from the top that are no wraps",
+       {kTop - 1, 0, kTop - 1, 0, kTop - 1},
+       {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> milliseconds;
+    for (const auto at : PesTimes(c.pts, PesPackets(0)))
+      milliseconds.push_back(
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(at).count()));
+    EXPECT_EQ(milliseconds, c.milliseconds) << c.name;
+  }
+}
+
+// Enough falls from the top of the range to overflow the time if each counted as a wrap.
+TEST(TsReader, ManyFallsFromTheTopKeepTheTimesInOrderAndNear) {
+  std::vector<long long> pts;
+  for (int i = 0; i < 12000; ++i) pts.push_back(i % 2 == 0 ? (1LL << 33) - 1 : 0);
+  const auto times = PesTimes(pts, {teletext::MakeRow(1, 1, "alternance")});
+  ASSERT_EQ(times.size(), pts.size());
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+  EXPECT_LT(times.back(), std::chrono::seconds(1));
+}
+
 TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   TsBuilder ts;
   ts.Pat();
