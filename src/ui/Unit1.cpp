@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 376;
-// The band above row 0 and the 25 rows of cells: one row more than the picture shows.
-constexpr int kDrawingAreaHeight = 260;
 constexpr int kPollInterval = 5000;
 constexpr int kRefreshInterval = 10000;
 constexpr int kPollsBeforeSkip = 7;
@@ -184,7 +182,7 @@ void TForm1::FormCreate() {
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) button->setEnabled(false);
     dialogs_.Warning(this, QStringLiteral("Circuit télétexte non trouvé !"));
     picture_ = view::Picture(view::kPictureWidth, view::kPictureHeight);
-    picture_.FillRect(0, 0, view::kPictureWidth, kDrawingAreaHeight, view::Rgb(0, 0, 0));
+    picture_.FillRect(0, 0, view::kPictureWidth, view::kDrawingHeight, view::Rgb(0, 0, 0));
     Image1->update();
     return;
   }
