@@ -235,7 +235,7 @@ void TForm1::Timer1Timer() {
     if (!written.ok) {
       // The page stays the one being captured: the next poll finds it again and retries.
       pollErrorShown_ = true;
-      ShowFileError(QString::fromStdString(written.error));
+      ShowFileError(written.error);
       pollErrorShown_ = false;
       return;
     }
@@ -263,39 +263,20 @@ void TForm1::Image1MouseDown(int x, int y) {
 void TForm1::Ouvrirbtx1Click() {
   const std::optional<QString> chosen = dialogs_.OpenFileName(this, {kOpenFilter, kDefaultSuffix});
   if (!chosen) return;
-  const QString fileName = WithDefaultSuffix(*chosen);
-  const std::filesystem::path path = PathOf(fileName);
-  const page::PageFileKinds kinds = page::KindsOf(path);
-  if (kinds.bmp) {
-    const BitmapResult loaded = LoadBitmapFile(fileName, picture_);
-    if (!loaded.ok) return ShowFileError(loaded.error);
-    Image1->update();
-  }
-  if (kinds.btx) {
-    const page::FileResult read = page::ReadPageFile(state_, path);
-    if (!read.ok) return ShowFileError(QString::fromStdString(read.error));
-    page::CopyToDisplay(state_);
-    ShowPicture();
+  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
+  for (const page::PageFileKind kind : page::KindsOf(path)) {
+    const page::FileResult read = OpenFile(kind, path);
+    if (!read.ok) return ShowFileError(read.error);
   }
 }
 
 void TForm1::Sauverbtx1Click() {
   const std::optional<QString> chosen = dialogs_.SaveFileName(this, {kSaveFilter, kDefaultSuffix});
   if (!chosen) return;
-  const QString fileName = WithDefaultSuffix(*chosen);
-  const std::filesystem::path path = PathOf(fileName);
-  const page::PageFileKinds kinds = page::KindsOf(path);
-  if (kinds.bmp) {
-    const BitmapResult saved = SaveBitmapFile(picture_, fileName);
-    if (!saved.ok) return ShowFileError(saved.error);
-  }
-  if (kinds.btx) {
-    const page::FileResult written = page::WritePageFile(state_, path);
-    if (!written.ok) return ShowFileError(QString::fromStdString(written.error));
-  }
-  if (kinds.txt) {
-    const page::FileResult written = page::WriteTextExport(state_, path);
-    if (!written.ok) return ShowFileError(QString::fromStdString(written.error));
+  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
+  for (const page::PageFileKind kind : page::KindsOf(path)) {
+    const page::FileResult written = SaveFile(kind, path);
+    if (!written.ok) return ShowFileError(written.error);
   }
 }
 
@@ -347,8 +328,40 @@ void TForm1::ShowPicture() {
   Image1->update();
 }
 
-void TForm1::ShowFileError(const QString& text) {
-  dialogs_.Error(this, text);
+page::FileResult TForm1::OpenFile(page::PageFileKind kind, const std::filesystem::path& path) {
+  switch (kind) {
+    case page::PageFileKind::kBmp: {
+      const page::FileResult loaded = LoadBitmapFile(path, picture_);
+      if (loaded.ok) Image1->update();
+      return loaded;
+    }
+    case page::PageFileKind::kBtx: {
+      const page::FileResult read = page::ReadPageFile(state_, path);
+      if (!read.ok) return read;
+      page::CopyToDisplay(state_);
+      ShowPicture();
+      return read;
+    }
+    case page::PageFileKind::kTxt:
+      break;  // the text export cannot be read back
+  }
+  return {};
+}
+
+page::FileResult TForm1::SaveFile(page::PageFileKind kind, const std::filesystem::path& path) {
+  switch (kind) {
+    case page::PageFileKind::kBmp:
+      return SaveBitmapFile(picture_, path);
+    case page::PageFileKind::kBtx:
+      return page::WritePageFile(state_, path);
+    case page::PageFileKind::kTxt:
+      return page::WriteTextExport(state_, path);
+  }
+  return {};
+}
+
+void TForm1::ShowFileError(const std::string& text) {
+  dialogs_.Error(this, QString::fromStdString(text));
 }
 
 void TForm1::StopAutomaticCapture() {

@@ -2,9 +2,12 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
+#include <string>
 
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
+#include "page/page_files.h"
 #include "page/page_state.h"
 #include "ui/dialogs.h"
 #include "view/picture.h"
@@ -97,7 +100,10 @@ class TForm1 : public QMainWindow {
   void SendTeleOptions();
   void RequestShownPage();
   void ShowPicture();
-  void ShowFileError(const QString& text);
+  // One file kind of an "Ouvrir" or "Sauver" command.
+  page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
+  page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
+  void ShowFileError(const std::string& text);
   void StopAutomaticCapture();
 
   page::PageState& state_;
