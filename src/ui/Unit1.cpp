@@ -26,7 +26,6 @@ constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 376;
 constexpr int kPollInterval = 5000;
 constexpr int kRefreshInterval = 10000;
-constexpr int kPollsBeforeSkip = 7;
 
 const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
@@ -67,7 +66,11 @@ std::filesystem::path PathOf(const QString& fileName) {
 
 TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
                QWidget* parent)
-    : QMainWindow(parent), state_(state), decoder_(driver, state), dialogs_(dialogs) {
+    : QMainWindow(parent),
+      state_(state),
+      decoder_(driver, state),
+      dialogs_(dialogs),
+      rangeCapture_(decoder_, state) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Décodeur Télétexte"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -207,16 +210,10 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button3Click() {
-  if (Timer1->isActive()) {
-    StopAutomaticCapture();
-    return;
-  }
-  startPage_ = SpinEdit2->Value();
-  endPage_ = SpinEdit3->Value();
-  capturePrefix_ = Edit1->text();
-  SpinEdit1->SetValue(startPage_);
-  RequestShownPage();
-  missCount_ = 0;
+  if (Timer1->isActive()) return StopAutomaticCapture();
+  SpinEdit1->SetValue(SpinEdit2->Value());
+  rangeCapture_.Start(SpinEdit1->Value(), SpinEdit3->Value(),
+                      QFile::encodeName(Edit1->text()).toStdString());
   Button3->setText(QStringLiteral("Stop"));
   Timer1->start();
 }
@@ -226,31 +223,20 @@ void TForm1::Timer1Timer() {
   // unattended capture into a missing folder would open box after box, one inside the other,
   // until the program runs out of stack.
   if (pollErrorShown_) return;
-  const int pageNumber = SpinEdit1->Value();
-  bool movedOn = false;
-  if (decoder_.PageArrived()) {
-    decoder_.ReadBlockStart(static_cast<int>(page::kPageBytes));
-    const QString fileName = capturePrefix_ + QString::number(pageNumber) + QStringLiteral(".btx");
-    const page::FileResult written = page::WritePageFile(state_, PathOf(fileName));
-    if (!written.ok) {
-      // The page stays the one being captured: the next poll finds it again and retries.
+  const decoder::PollOutcome outcome = rangeCapture_.Poll(SpinEdit1->Value());
+  if (outcome.nextPage) SpinEdit1->SetValue(*outcome.nextPage);
+  switch (outcome.action) {
+    case decoder::PollAction::kNone:
+      break;
+    case decoder::PollAction::kShowError:
       pollErrorShown_ = true;
-      ShowFileError(written.error);
+      ShowFileError(outcome.error);
       pollErrorShown_ = false;
-      return;
-    }
-    movedOn = true;
-  } else if (++missCount_ >= kPollsBeforeSkip) {
-    movedOn = true;
+      break;
+    case decoder::PollAction::kStopped:
+      StopAutomaticCapture();
+      break;
   }
-  if (movedOn) {
-    missCount_ = 0;
-    SpinEdit1->SetValue(pageNumber + 1);
-    RequestShownPage();
-  }
-  // The page box holds at 899, so a capture that has dealt with page 899 ends there.
-  const bool lastPageDone = movedOn && pageNumber == page::kLastPage;
-  if (SpinEdit1->Value() > endPage_ || lastPageDone) StopAutomaticCapture();
 }
 
 void TForm1::Image1MouseDown(int x, int y) {

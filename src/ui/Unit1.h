@@ -7,6 +7,7 @@
 
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
+#include "decoder/range_capture.h"
 #include "page/page_files.h"
 #include "page/page_state.h"
 #include "ui/dialogs.h"
@@ -111,11 +112,7 @@ class TForm1 : public QMainWindow {
   Dialogs& dialogs_;
   view::Picture picture_;
 
-  // The automatic capture's run, fixed when it starts.
-  int startPage_ = page::kFirstPage;
-  int endPage_ = page::kFirstPage;
-  QString capturePrefix_;
-  int missCount_ = 0;
+  decoder::RangeCapture rangeCapture_;
   // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.
   bool pollErrorShown_ = false;
 };
