@@ -33,18 +33,18 @@ PollOutcome RangeCapture::Poll(int pageNumber) {
     movedOn = ++missCount_ >= kPollsBeforeSkip;
   }
   PollOutcome outcome;
-  int shownPage = pageNumber;
   if (movedOn) {
     missCount_ = 0;
     // As the page box does, the page number holds at 899.
-    shownPage = std::min(pageNumber + 1, page::kLastPage);
-    decoder_.RequestPage(shownPage);
-    outcome.nextPage = shownPage;
+    outcome.nextPage = std::min(pageNumber + 1, page::kLastPage);
+    decoder_.RequestPage(*outcome.nextPage);
   }
   // Holding at 899, the page cannot pass an end page of 899: a capture that has dealt with page
   // 899 ends there.
   const bool lastPageDone = movedOn && pageNumber == page::kLastPage;
-  if (shownPage > endPage_ || lastPageDone) outcome.action = PollAction::kStopped;
+  if (outcome.nextPage.value_or(pageNumber) > endPage_ || lastPageDone) {
+    outcome.action = PollAction::kStopped;
+  }
   return outcome;
 }
 
