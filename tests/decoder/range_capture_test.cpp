@@ -111,16 +111,12 @@ TEST_P(RangeCaptureTest, PollsAsScripted) {
     }
   }
 
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) {
-    names.insert(entry.path().filename());
-  }
   std::set<std::string> expectedNames;
   for (const auto& [name, pageNumber] : c.files) {
     expectedNames.insert(name);
     EXPECT_EQ(support::ReadAll(folder / name), support::PageBytes(pageNumber, true, 0x41)) << name;
   }
-  EXPECT_EQ(names, expectedNames);
+  EXPECT_EQ(support::NamesIn(folder.Path()), expectedNames);
 }
 
 constexpr const char* kNoFolder =

@@ -21,14 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::Bytes;
+using support::NamesIn;
 using support::ReadAll;
 using support::WriteAll;
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
 
 page::PageState NumberedPage() {
   page::PageState state;

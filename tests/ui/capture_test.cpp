@@ -21,18 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+using support::NamesIn;
 using support::ReadAll;
 using uitest::Find;
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-QString NameOf(const fs::path& path) {
-  return QString::fromStdString(path.string());
-}
 
 // The handlers of the automatic capture on a scripted decoder: each poll is told whether the page
 // has arrived. The capture's rules are tested below the window.
@@ -47,7 +38,7 @@ class RangeCapture : public testing::Test {
   ui::PageBox& pageBox() { return *Find<ui::PageBox>(form(), "SpinEdit1"); }
   QPushButton& autoButton() { return *Find<QPushButton>(form(), "Button3"); }
   bool Active() { return Find<QTimer>(form(), "Timer1")->isActive(); }
-  QString Prefix() const { return NameOf(folder / "tlx_"); }
+  QString Prefix() const { return uitest::NameOf(folder / "tlx_"); }
 
   void Start(int startPage, int endPage, const QString& prefix) {
     Find<ui::PageBox>(form(), "SpinEdit2")->SetValue(startPage);
@@ -106,7 +97,7 @@ TEST_F(RangeCapture, SavesEachPageOfTheRangeThenStops) {
 }
 
 TEST_F(RangeCapture, AFileErrorIsShownAndTheCaptureStaysOnThePage) {
-  Start(100, 101, NameOf(folder / "missing/tlx_"));
+  Start(100, 101, uitest::NameOf(folder / "missing/tlx_"));
   for (int poll = 1; poll <= 2; ++poll) {
     const Lines calls = Poll(100, true);
     EXPECT_EQ(window.dialogs.errors.size(), static_cast<std::size_t>(poll));
@@ -125,7 +116,7 @@ TEST_F(RangeCapture, AFileErrorIsShownAndTheCaptureStaysOnThePage) {
 }
 
 TEST_F(RangeCapture, TicksWhileTheErrorBoxIsOpenOpenNoFurtherBox) {
-  Start(100, 101, NameOf(folder / "missing/tlx_"));
+  Start(100, 101, uitest::NameOf(folder / "missing/tlx_"));
   std::size_t callsDuringTheBox = 0;
   int boxesOpen = 0;
   window.dialogs.whileErrorShown = [&] {
@@ -174,7 +165,7 @@ TEST(RangeCaptureOnTheDemoService, SavesWhatTheChipHolds) {
   ui::TForm1& form = *window.form;
   Find<ui::PageBox>(form, "SpinEdit2")->SetValue(100);
   Find<ui::PageBox>(form, "SpinEdit3")->SetValue(103);  // 103 is not broadcast
-  Find<QLineEdit>(form, "Edit1")->setText(NameOf(folder / "tlx_"));
+  Find<QLineEdit>(form, "Edit1")->setText(uitest::NameOf(folder / "tlx_"));
   Find<QPushButton>(form, "Button3")->click();
 
   QTimer* timer1 = Find<QTimer>(form, "Timer1");

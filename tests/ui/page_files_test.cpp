@@ -18,17 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::Bytes;
+using support::NamesIn;
 using support::ReadAll;
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-QString NameOf(const fs::path& path) {
-  return QString::fromStdString(path.string());
-}
 
 std::vector<std::uint32_t> Pixels(const view::Picture& picture) {
   return {picture.Data(), picture.Data() + picture.Width() * picture.Height()};
@@ -55,12 +46,12 @@ class PageFiles : public testing::Test {
   }
 
   void Open(const fs::path& path) {
-    window.dialogs.fileName = NameOf(path);
+    window.dialogs.fileName = uitest::NameOf(path);
     uitest::Trigger(*window.form, "Ouvrirbtx1");
   }
 
   void Save(const fs::path& path) {
-    window.dialogs.fileName = NameOf(path);
+    window.dialogs.fileName = uitest::NameOf(path);
     uitest::Trigger(*window.form, "Sauverbtx1");
   }
 
@@ -134,8 +125,8 @@ TEST_F(PageFiles, BitmapRoundTripGivesTheSamePixels) {
   Save(Path("again.BMP"));
   EXPECT_TRUE(window.dialogs.errors.empty());
   EXPECT_EQ(Pixels(window.form->ShownPicture()), shown);
-  const QImage first(NameOf(Path("shot.bmp")), "BMP");
-  const QImage second(NameOf(Path("again.BMP")), "BMP");
+  const QImage first(uitest::NameOf(Path("shot.bmp")), "BMP");
+  const QImage second(uitest::NameOf(Path("again.BMP")), "BMP");
   ASSERT_EQ(first.size(), QSize(480, 250));
   EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
             second.convertToFormat(QImage::Format_RGB32));
@@ -144,7 +135,7 @@ TEST_F(PageFiles, BitmapRoundTripGivesTheSamePixels) {
 TEST_F(PageFiles, AnOpenedBitmapReplacesThePictureAndLeavesThePage) {
   QImage other(100, 60, QImage::Format_RGB32);
   other.fill(QColor(255, 0, 0));
-  ASSERT_TRUE(other.save(NameOf(Path("other.bmp")), "BMP"));
+  ASSERT_TRUE(other.save(uitest::NameOf(Path("other.bmp")), "BMP"));
 
   Open(Path("other.bmp"));
   const view::Picture& picture = window.form->ShownPicture();
@@ -164,7 +155,8 @@ TEST_F(PageFiles, AnUnreadableBitmapIsReportedAndThePictureStays) {
   const std::vector<std::uint32_t> shown = Pixels(window.form->ShownPicture());
   Open(Path("bad.bmp"));
   ASSERT_EQ(window.dialogs.errors.size(), 1u);
-  EXPECT_EQ(window.dialogs.errors[0], "Impossible de lire le fichier \"" + NameOf(Path("bad.bmp")) +
+  EXPECT_EQ(window.dialogs.errors[0], "Impossible de lire le fichier \"" +
+                                          uitest::NameOf(Path("bad.bmp")) +
                                           "\" : ce n'est pas une image BMP lisible.");
   EXPECT_EQ(Pixels(window.form->ShownPicture()), shown);
 }
@@ -205,7 +197,7 @@ TEST_F(PageFiles, ABitmapWriteRefusedHalfwayLeavesTheOldFile) {
   }
   ASSERT_EQ(window.dialogs.errors.size(), 1u);
   EXPECT_EQ(window.dialogs.errors[0], "Impossible d'écrire le fichier \"" +
-                                          NameOf(Path("old.bmp")) +
+                                          uitest::NameOf(Path("old.bmp")) +
                                           "\" : fichier trop grand pour ce support.");
   EXPECT_EQ(ReadAll(Path("old.bmp")), old);
   EXPECT_EQ(Names(), std::set<std::string>{"old.bmp"});

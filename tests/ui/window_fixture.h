@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,11 @@ class RecordingDialogs : public ui::Dialogs {
     return fileName;
   }
 };
+
+// A file name as the window's dialogs give it.
+inline QString NameOf(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
 
 // Finds a control by its name, so that renaming it breaks the test.
 template <typename T>
