@@ -15,13 +15,13 @@
 #include "chip/emulated_driver.h"
 #include "decoder/i2c_driver.h"
 #include "decoder/linux_i2c_driver.h"
+#include "decoder/no_device_driver.h"
 #include "decoder/tracing_driver.h"
 #include "page/page_state.h"
 #include "teletext/demo_service.h"
 #include "teletext/open_source.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
-#include "ui/no_device_driver.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
 
 // The decoder the options ask for; nothing, with error set, when it cannot be had.
 std::unique_ptr<decoder::I2cDriver> ChooseDriver(const Options& options, std::string& error) {
-  if (options.noDecoder) return std::make_unique<ui::NoDeviceDriver>();
+  if (options.noDecoder) return std::make_unique<decoder::NoDeviceDriver>();
   if (options.bus) {
     return std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus),
                                                      std::cerr);

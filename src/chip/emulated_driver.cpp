@@ -50,10 +50,10 @@ int EmulatedDriver::I2C_Start() {
   if (startFails_) {
     ++failedStarts_;
     transactionOpen_ = false;
-    return 1;
+    return decoder::kBusUnavailable;
   }
   transactionOpen_ = true;
-  return 0;
+  return decoder::kAcknowledged;
 }
 
 int EmulatedDriver::I2C_Address(int address) {
@@ -63,9 +63,9 @@ int EmulatedDriver::I2C_Address(int address) {
   // its address.
   if (!transactionOpen_ || address < 0 || address > 0xFF) {
     chip_.Write(byte);
-    return 1;
+    return decoder::kNotAcknowledged;
   }
-  return chip_.Start(byte) ? 0 : 1;
+  return chip_.Start(byte) ? decoder::kAcknowledged : decoder::kNotAcknowledged;
 }
 
 void EmulatedDriver::I2C_Send(int count, const std::uint8_t* bytes) {
@@ -101,7 +101,8 @@ std::string EmulatedDriver::I2C_Info() {
   info += "Pages trouvées : " + n(acquisition.pagesFound) + "\n";
   info += "Bus : " + n(bus.starts) + " adressages (" + n(bus.refusedAddresses) + " refusés), " +
           n(bus.bytesWritten) + " octets écrits, " + n(bus.bytesRead) + " octets lus, " +
-          n(bus.refusedBytes) + " octets refusés, " + n(failedStarts_) + " démarrages en échec\n";
+          n(bus.refusedBytes) + " octets refusés, " + n(failedStarts_) + " démarrages en échec, " +
+          n(bus.confusions) + " accès hors séquence\n";
   return info;
 }
 

@@ -21,7 +21,8 @@ class EmulatedDriver : public decoder::I2cDriver {
   // On a clock the caller owns and moves (tests); it must outlive the driver.
   EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock);
 
-  // I2C_Start then returns non-zero and the bus carries nothing: no decoder, or a bus in use.
+  // I2C_Start then refuses (kBusUnavailable) and the bus carries nothing, as with no decoder or a
+  // bus in use.
   void SetStartFails(bool fails) { startFails_ = fails; }
 
   void I2C_Init() override;

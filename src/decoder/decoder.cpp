@@ -6,11 +6,11 @@
 
 namespace decoder {
 
-std::uint8_t DisplayControlByte(bool texte, bool fond, bool image) {
+std::uint8_t DisplayControlByte(bool showText, bool showBackground, bool showPictureInBoxes) {
   std::uint8_t value = kShowPictureOutsideBoxes;
-  if (texte) value |= kShowTextInAndOutsideBoxes;
-  if (fond) value |= kShowBackgroundInAndOutsideBoxes;
-  if (image) value |= kShowPictureInBoxes;
+  if (showText) value |= kShowTextInAndOutsideBoxes;
+  if (showBackground) value |= kShowBackgroundInAndOutsideBoxes;
+  if (showPictureInBoxes) value |= kShowPictureInBoxes;
   return value;
 }
 
@@ -37,7 +37,7 @@ void Decoder::BuildPointerToPageStart() {
 bool Decoder::ProbeDecoder() {
   driver_.I2C_Init();
   driver_.I2C_Start();
-  if (driver_.I2C_Address(kDecoderWriteAddress) != 0) {
+  if (driver_.I2C_Address(kDecoderWriteAddress) != kAcknowledged) {
     driver_.I2C_Stop();
     return false;
   }
@@ -71,7 +71,7 @@ void Decoder::RequestPage(int pageNumber) {
   cmd[7] = static_cast<std::uint8_t>('0' + digits.U);
   cmd[8] = ' ';
   cmd[9] = ' ';
-  if (driver_.I2C_Start() != 0) return;
+  if (driver_.I2C_Start() != kAcknowledged) return;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(10);
   driver_.I2C_Address(kDecoderWriteAddress);
@@ -87,7 +87,7 @@ void Decoder::RequestPage(int pageNumber) {
 
 bool Decoder::CapturePage() {
   BuildPointerToPageStart();
-  if (driver_.I2C_Start() != 0) return false;
+  if (driver_.I2C_Start() != kAcknowledged) return false;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(3);
   driver_.I2C_Address(kDecoderReadAddress);
@@ -116,13 +116,13 @@ bool Decoder::PageArrived() {
   return state_.PageBuffer[kArrivalColumn] == kPageFoundMark;
 }
 
-void Decoder::OptionTele(bool texte, bool fond, bool image) {
-  const std::uint8_t value = DisplayControlByte(texte, fond, image);
+void Decoder::OptionTele(bool showText, bool showBackground, bool showPictureInBoxes) {
+  const std::uint8_t value = DisplayControlByte(showText, showBackground, showPictureInBoxes);
   auto& cmd = state_.CommandBuffer;
   cmd[0] = reg::kDisplayControl;
   cmd[1] = value;
   cmd[2] = value;
-  if (driver_.I2C_Start() != 0) return;
+  if (driver_.I2C_Start() != kAcknowledged) return;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(3);
   driver_.I2C_Stop();

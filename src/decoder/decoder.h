@@ -7,8 +7,10 @@
 
 namespace decoder {
 
-// The display-control byte for R5 and R6 from the three "Télé" marks.
-std::uint8_t DisplayControlByte(bool texte, bool fond, bool image);
+// The display-control byte for R5 and R6 from the three "Télé" marks: the page's text, its
+// background colour (an opaque page), and the TV picture inside the boxes. The picture always
+// shows outside the boxes.
+std::uint8_t DisplayControlByte(bool showText, bool showBackground, bool showPictureInBoxes);
 
 // The three R3 request bytes for a page 100-899 (magazine 8 goes out as 0).
 struct PageRequestBytes {
@@ -34,7 +36,8 @@ class Decoder {
   // Reads count bytes (40 or 960) from row 0, column 0 into PageBuffer.
   void ReadBlockStart(int count);
   bool PageArrived();
-  void OptionTele(bool texte, bool fond, bool image);
+  // Writes R5 and R6 from the "Télé" marks, as DisplayControlByte.
+  void OptionTele(bool showText, bool showBackground, bool showPictureInBoxes);
   void SetDecoderStopped(bool stopped);
   void SendPage();
 

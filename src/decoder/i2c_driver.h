@@ -5,6 +5,16 @@
 
 namespace decoder {
 
+// What I2C_Start and I2C_Address return. As on the wire, 0 is the acknowledge and anything else
+// is a refusal; the program only tells 0 from non-zero, the distinct values are for the trace.
+inline constexpr int kAcknowledged = 0;
+// No device took the address.
+inline constexpr int kNotAcknowledged = 1;
+// The bus cannot be used: no adapter to open, or no board on it.
+inline constexpr int kBusUnavailable = 1;
+// Another program holds the bus for the moment.
+inline constexpr int kBusInUse = 2;
+
 // The seven operations of the I2C driver the program talks to the decoder through.
 // A transaction is one I2C_Start ... I2C_Stop bracket; each I2C_Address inside it opens a
 // segment (a repeated start after the first). Addresses are 8-bit, with the direction in bit 0.
@@ -14,9 +24,11 @@ class I2cDriver {
 
   // Prepares the interface; called once before anything else.
   virtual void I2C_Init() = 0;
-  // 0 when the transaction may go on; non-zero when the bus cannot be used now.
+  // Opens a transaction. Returns 0 (kAcknowledged) when it may go on, non-zero (kBusUnavailable,
+  // kBusInUse) when the bus cannot be used now.
   virtual int I2C_Start() = 0;
-  // Begins a segment to the device; 0 when it acknowledged.
+  // Begins a segment to the device. Returns 0 (kAcknowledged) when the device acknowledged its
+  // address, non-zero (kNotAcknowledged) otherwise.
   virtual int I2C_Address(int address) = 0;
   // Writes count bytes to the device addressed last. Sends in one segment form one stream.
   virtual void I2C_Send(int count, const std::uint8_t* bytes) = 0;

@@ -122,18 +122,18 @@ void LinuxI2cDriver::I2C_Init() {
 
 int LinuxI2cDriver::I2C_Start() {
   EndTransaction();
-  if (fd_ < 0) return kNotOpen;
+  if (fd_ < 0) return kBusUnavailable;
   const int lockResult = system_.TryLock(fd_);
-  if (lockResult == -EWOULDBLOCK) return kBusy;
+  if (lockResult == -EWOULDBLOCK) return kBusInUse;
   // A file system without locks must not make the bus unusable: go on unlocked.
   locked_ = lockResult == 0;
   inTransaction_ = true;
   ++transactions_;
-  return 0;
+  return kAcknowledged;
 }
 
 int LinuxI2cDriver::I2C_Address(int address) {
-  if (!inTransaction_ || address < 0 || address > 0xFF) return kNoAnswer;
+  if (!inTransaction_ || address < 0 || address > 0xFF) return kNotAcknowledged;
   const bool firstSegment = !haveSegment_;
   QueueCurrentWrite();
   current_ = Segment{static_cast<std::uint16_t>(address >> 1), (address & 1) != 0, {}};
@@ -142,7 +142,7 @@ int LinuxI2cDriver::I2C_Address(int address) {
     probePending_ = false;
     deviceAnswered_ = Probe(current_.address);
   }
-  return deviceAnswered_ ? 0 : kNoAnswer;
+  return deviceAnswered_ ? kAcknowledged : kNotAcknowledged;
 }
 
 bool LinuxI2cDriver::Probe(std::uint16_t address) {

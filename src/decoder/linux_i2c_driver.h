@@ -23,17 +23,15 @@ std::string BusDevicePath(const std::string& option);
 //
 // I2C_Address probes the device on the first transaction after I2C_Init, with a zero-length write
 // where the adapter can do one (SMBus Quick), otherwise a one-byte read, as i2cdetect does. After
-// that it answers from the last transfer: 0 while the device acknowledged it, non-zero after one
-// failed, without extra bus traffic that could move the decoder's memory pointer.
+// that it answers from the last transfer: kAcknowledged while the device acknowledged it,
+// kNotAcknowledged after one failed, without extra bus traffic that could move the decoder's
+// memory pointer.
 //
-// I2C_Start fails while the device is not open or another program holds it (an advisory lock
-// taken for each transaction). Every transfer is bounded by the adapter's timeout.
+// I2C_Start gives kBusUnavailable while the device is not open, kBusInUse while another program
+// holds it (an advisory lock taken for each transaction). Every transfer is bounded by the
+// adapter's timeout.
 class LinuxI2cDriver : public I2cDriver {
  public:
-  // Results of I2C_Start and I2C_Address besides 0.
-  static constexpr int kNotOpen = 1;
-  static constexpr int kBusy = 2;
-  static constexpr int kNoAnswer = 1;
   // How long the kernel may wait for the bus on one transfer, in units of 10 ms.
   static constexpr int kTimeoutTenMilliseconds = 100;
 

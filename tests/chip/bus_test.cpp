@@ -13,10 +13,9 @@ using chiptest::Board;
 using std::chrono::milliseconds;
 
 std::unique_ptr<teletext::PacketSource> SmallService() {
-  teletext::HeaderFields fields;
-  return chiptest::Loop(
-      {teletext::MakeHeader(fields, "PETIT SERVICE"), teletext::MakeRow(1, 1, "une ligne")},
-      milliseconds(20));
+  return chiptest::Loop({teletext::MakeHeader({.magazine = 1}, "PETIT SERVICE"),
+                         teletext::MakeRow(1, 1, "une ligne")},
+                        milliseconds(20));
 }
 
 TEST(Bus, OnlyTheDecodersTwoAddressesAreAcknowledged) {
@@ -113,6 +112,21 @@ TEST(Bus, InformationNamesTheChipItsSourceAndItsCounters) {
   for (const char* part :
        {"SAA5246A", "Source : essai", "Paquets reçus : 2", "Pages trouvées", "960 octets lus"})
     EXPECT_NE(info.find(part), std::string::npos) << part << " in\n" << info;
+}
+
+TEST(Bus, InformationCountsTheTimesTheChipWasUsedOutOfOrder) {
+  Board board(SmallService());
+  EXPECT_NE(board.driver.I2C_Info().find(", 0 accès hors séquence\n"), std::string::npos)
+      << board.driver.I2C_Info();
+  std::uint8_t byte = 0;
+  board.driver.I2C_Read(1, &byte);  // no start: confused
+  board.driver.I2C_Read(1, &byte);  // still the same confusion
+  board.driver.I2C_Start();
+  board.driver.I2C_Address(decoder::kDecoderReadAddress);
+  board.driver.I2C_Send(1, &byte);  // a write in a read segment: confused again
+  board.driver.I2C_Stop();
+  EXPECT_NE(board.driver.I2C_Info().find(", 2 accès hors séquence\n"), std::string::npos)
+      << board.driver.I2C_Info();
 }
 
 // Any sequence of driver calls, however wrong, is answered without harm. Runs under the

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "decoder_commands.h"
 #include "support/fake_driver.h"
 
 namespace {
@@ -40,22 +41,37 @@ Transcript OptionTranscript(const std::string& value) {
           "I2C_Stop"};
 }
 
-struct CommandCase {
-  const char* name;
-  std::function<void(decoder::Decoder&)> run;
-  Transcript expected;
+// What each command of the shared table sends through the driver.
+struct Expectation {
+  std::string_view command;
+  Transcript transcript;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) {
-  *os << c.name;
+void PrintTo(const Expectation& e, std::ostream* os) {
+  *os << e.command;
 }
 
-class DecoderCommandTest : public testing::TestWithParam<CommandCase> {};
+std::string CommandName(const testing::TestParamInfo<Expectation>& info) {
+  return std::string(info.param.command);
+}
+
+// Runs the named command on a fresh bench whose driver starts with this result.
+Transcript RunOnBench(std::string_view name, int startResult) {
+  const decodertest::Command* command = decodertest::FindCommand(name);
+  if (command == nullptr) {
+    ADD_FAILURE() << name << " is not in the command table";
+    return {};
+  }
+  Bench bench;
+  bench.driver.startResult = startResult;
+  command->run(bench.decoder);
+  return bench.driver.transcript;
+}
+
+class DecoderCommandTest : public testing::TestWithParam<Expectation> {};
 
 TEST_P(DecoderCommandTest, SendsExactlyTheseCalls) {
-  Bench bench;
-  GetParam().run(bench.decoder);
-  EXPECT_EQ(bench.driver.transcript, GetParam().expected);
+  EXPECT_EQ(RunOnBench(GetParam().command, decoder::kAcknowledged), GetParam().transcript);
 }
 
 const Transcript kCaptureTranscript = {"I2C_Start -> 0",
@@ -65,98 +81,78 @@ const Transcript kCaptureTranscript = {"I2C_Start -> 0",
                                        "I2C_Read 960: " + Bytes(960, 0xEE).substr(5),
                                        "I2C_Stop"};
 
+const Transcript kHeaderRowTranscript = {"I2C_Start -> 0",
+                                         "I2C_Address 0x22 -> 0",
+                                         "I2C_Send 4: 08 00 00 00",
+                                         "I2C_Address 0x23 -> 0",
+                                         "I2C_Read 40: " + Bytes(40, 0xEE).substr(4),
+                                         "I2C_Stop"};
+
 INSTANTIATE_TEST_SUITE_P(
     AllCommands, DecoderCommandTest,
     testing::Values(
-        CommandCase{"Probe",
-                    [](auto& d) { d.ProbeDecoder(); },
-                    {"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0"}},
-        CommandCase{"Initialise",
-                    [](auto& d) { d.InitialiseDecoder(); },
+        Expectation{"Probe", {"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 0"}},
+        Expectation{"Initialise",
                     {"I2C_Send 3: 00 00 00", "I2C_Address 0x22 -> 0", "I2C_Send 5: 04 00 0f 0f 07",
                      "I2C_Stop"}},
-        CommandCase{"Request100", [](auto& d) { d.RequestPage(100); },
-                    RequestTranscript("31 30 30 20 20", "19 10 10")},
-        CommandCase{"Request123", [](auto& d) { d.RequestPage(123); },
-                    RequestTranscript("31 32 33 20 20", "19 12 13")},
-        CommandCase{"Request800", [](auto& d) { d.RequestPage(800); },
-                    RequestTranscript("38 30 30 20 20", "18 10 10")},
-        CommandCase{"Request899", [](auto& d) { d.RequestPage(899); },
-                    RequestTranscript("38 39 39 20 20", "18 19 19")},
-        CommandCase{"Capture", [](auto& d) { d.CapturePage(); }, kCaptureTranscript},
-        CommandCase{
-            "ReadStatusRow",
-            [](auto& d) { d.ReadBlockStart(40); },
+        Expectation{"Request100", RequestTranscript("31 30 30 20 20", "19 10 10")},
+        Expectation{"Request123", RequestTranscript("31 32 33 20 20", "19 12 13")},
+        Expectation{"Request800", RequestTranscript("38 30 30 20 20", "18 10 10")},
+        Expectation{"Request899", RequestTranscript("38 39 39 20 20", "18 19 19")},
+        Expectation{"Capture", kCaptureTranscript},
+        Expectation{"ReadHeaderRow", kHeaderRowTranscript},
+        Expectation{
+            "ReadWholeChapter",
             {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
-             "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4), "I2C_Stop"}},
-        CommandCase{"OptionNone", [](auto& d) { d.OptionTele(false, false, false); },
-                    OptionTranscript("02")},
-        CommandCase{"OptionImage", [](auto& d) { d.OptionTele(false, false, true); },
-                    OptionTranscript("03")},
-        CommandCase{"OptionTexte", [](auto& d) { d.OptionTele(true, false, false); },
-                    OptionTranscript("0e")},
-        CommandCase{"OptionTexteImage", [](auto& d) { d.OptionTele(true, false, true); },
-                    OptionTranscript("0f")},
-        CommandCase{"OptionFond", [](auto& d) { d.OptionTele(false, true, false); },
-                    OptionTranscript("c2")},
-        CommandCase{"OptionFondImage", [](auto& d) { d.OptionTele(false, true, true); },
-                    OptionTranscript("c3")},
-        CommandCase{"OptionTexteFond", [](auto& d) { d.OptionTele(true, true, false); },
-                    OptionTranscript("ce")},
-        CommandCase{"OptionAll", [](auto& d) { d.OptionTele(true, true, true); },
-                    OptionTranscript("cf")},
-        CommandCase{"Stop",
-                    [](auto& d) { d.SetDecoderStopped(true); },
+             "I2C_Address 0x23 -> 0", "I2C_Read 960: " + Bytes(960, 0xEE).substr(5), "I2C_Stop"}},
+        Expectation{"PageArrived", kHeaderRowTranscript},
+        Expectation{"OptionNone", OptionTranscript("02")},
+        Expectation{"OptionPicture", OptionTranscript("03")},
+        Expectation{"OptionText", OptionTranscript("0e")},
+        Expectation{"OptionTextPicture", OptionTranscript("0f")},
+        Expectation{"OptionBackground", OptionTranscript("c2")},
+        Expectation{"OptionBackgroundPicture", OptionTranscript("c3")},
+        Expectation{"OptionTextBackground", OptionTranscript("ce")},
+        Expectation{"OptionAll", OptionTranscript("cf")},
+        Expectation{"StopDecoder",
                     {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 20", "I2C_Stop"}},
-        CommandCase{"Resume",
-                    [](auto& d) { d.SetDecoderStopped(false); },
+        Expectation{"ResumeDecoder",
                     {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 00", "I2C_Stop"}},
-        CommandCase{"SendPage",
-                    [](auto& d) { d.SendPage(); },
+        Expectation{"SendPage",
                     {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 3: 09 00 00", "I2C_Stop",
                      "I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 1: 0b",
                      "I2C_Send 960: " + Bytes(960, 0x00).substr(5), "I2C_Stop"}}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CommandName);
 
 // With the bus unavailable, the three commands that test I2C_Start give up before sending
 // anything and without I2C_Stop; the others go on regardless.
-TEST(DecoderCommands, BusUnavailable) {
-  struct Case {
-    const char* name;
-    std::function<void(decoder::Decoder&)> run;
-    Transcript expected;
-  };
-  const std::vector<Case> cases = {
-      {"request", [](auto& d) { d.RequestPage(123); }, {"I2C_Start -> 1"}},
-      {"capture", [](auto& d) { EXPECT_FALSE(d.CapturePage()); }, {"I2C_Start -> 1"}},
-      {"option", [](auto& d) { d.OptionTele(true, true, false); }, {"I2C_Start -> 1"}},
-      {"stop",
-       [](auto& d) { d.SetDecoderStopped(true); },
-       {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 20", "I2C_Stop"}},
-      {"status read",
-       [](auto& d) { d.ReadBlockStart(40); },
-       {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
-        "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4), "I2C_Stop"}},
-  };
-  for (const Case& c : cases) {
-    Bench bench;
-    bench.driver.startResult = 1;
-    c.run(bench.decoder);
-    EXPECT_EQ(bench.driver.transcript, c.expected) << c.name;
-  }
+class DecoderCommandWithoutBusTest : public testing::TestWithParam<Expectation> {};
 
-  Bench bench;
-  bench.driver.startResult = 1;
-  bench.decoder.SendPage();
-  EXPECT_EQ(std::count(bench.driver.transcript.begin(), bench.driver.transcript.end(),
-                       "I2C_Address 0x22 -> 0"),
-            2);
+TEST_P(DecoderCommandWithoutBusTest, SendsExactlyTheseCalls) {
+  EXPECT_EQ(RunOnBench(GetParam().command, decoder::kBusUnavailable), GetParam().transcript);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BusUnavailable, DecoderCommandWithoutBusTest,
+    testing::Values(
+        Expectation{"Request123", {"I2C_Start -> 1"}}, Expectation{"Capture", {"I2C_Start -> 1"}},
+        Expectation{"OptionTextBackground", {"I2C_Start -> 1"}},
+        Expectation{"StopDecoder",
+                    {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 2: 01 20", "I2C_Stop"}},
+        Expectation{
+            "ReadHeaderRow",
+            {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
+             "I2C_Address 0x23 -> 0", "I2C_Read 40: " + Bytes(40, 0xEE).substr(4), "I2C_Stop"}},
+        Expectation{"SendPage",
+                    {"I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 3: 09 00 00", "I2C_Stop",
+                     "I2C_Start -> 1", "I2C_Address 0x22 -> 0", "I2C_Send 1: 0b",
+                     "I2C_Send 960: " + Bytes(960, 0x00).substr(5), "I2C_Stop"}}),
+    CommandName);
 
 TEST(DecoderCommands, CaptureFailingLeavesThePageAlone) {
   Bench bench;
   bench.state.PageBuffer.fill(0x41);
-  bench.driver.startResult = 1;
+  bench.driver.startResult = decoder::kBusUnavailable;
   EXPECT_FALSE(bench.decoder.CapturePage());
   EXPECT_EQ(bench.state.PageBuffer[0], 0x41);
   EXPECT_EQ(bench.state.PageBuffer[959], 0x41);
@@ -174,7 +170,7 @@ TEST(DecoderCommands, ProbeFindsTheDecoderAndLeavesTheTransactionOpen) {
 
 TEST(DecoderCommands, ProbeWithoutDecoderClosesTheTransaction) {
   Bench bench;
-  bench.driver.addressResults[0x22] = 1;
+  bench.driver.addressResults[0x22] = decoder::kNotAcknowledged;
   EXPECT_FALSE(bench.decoder.ProbeDecoder());
   EXPECT_EQ(bench.driver.transcript,
             (Transcript{"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 1", "I2C_Stop"}));

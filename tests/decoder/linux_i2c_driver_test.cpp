@@ -11,10 +11,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "decoder/decoder.h"
+#include "decoder_commands.h"
 
 namespace {
 
@@ -125,62 +127,49 @@ std::string Repeated(int count, const char* hex) {
   return text;
 }
 
-struct CommandCase {
-  const char* name;
-  std::function<void(decoder::Decoder&)> run;
-  Transfers expected;
+// What each command of the shared table makes the kernel transfer, after start-up (which its own
+// test below covers).
+struct Expectation {
+  std::string_view command;
+  Transfers transfers;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) {
-  *os << c.name;
+void PrintTo(const Expectation& e, std::ostream* os) {
+  *os << e.command;
 }
 
-class LinuxI2cCommandTest : public testing::TestWithParam<CommandCase> {};
+class LinuxI2cCommandTest : public testing::TestWithParam<Expectation> {};
 
 TEST_P(LinuxI2cCommandTest, RunsExactlyTheseTransfers) {
+  const decodertest::Command* command = decodertest::FindCommand(GetParam().command);
+  ASSERT_NE(command, nullptr) << GetParam().command << " is not in the command table";
   Rig rig;
   rig.StartUp();
-  GetParam().run(rig.decoder);
-  EXPECT_EQ(rig.kernel.transfers, GetParam().expected);
+  command->run(rig.decoder);
+  EXPECT_EQ(rig.kernel.transfers, GetParam().transfers);
   EXPECT_TRUE(rig.diagnostics.str().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCommand, LinuxI2cCommandTest,
     testing::Values(
-        CommandCase{"Request100",
-                    [](auto& d) { d.RequestPage(100); },
+        Expectation{"Request100",
                     {{Write("09 00 00 03 20 31 30 30 20 20"), Write("02 00 19 10 10")}}},
-        CommandCase{"Request899",
-                    [](auto& d) { d.RequestPage(899); },
+        Expectation{"Request899",
                     {{Write("09 00 00 03 20 38 39 39 20 20"), Write("02 00 18 19 19")}}},
         // The pointer write and the read in one transfer: a real repeated start between them.
-        CommandCase{
-            "Capture", [](auto& d) { d.CapturePage(); }, {{Write("09 00 00"), "0x11 R 960"}}},
-        CommandCase{"StatusRow",
-                    [](auto& d) { d.ReadBlockStart(40); },
-                    {{Write("08 00 00 00"), "0x11 R 40"}}},
-        CommandCase{"WholePageFromChapter",
-                    [](auto& d) { d.ReadBlockStart(960); },
-                    {{Write("08 00 00 00"), "0x11 R 960"}}},
-        CommandCase{
-            "PageArrived", [](auto& d) { d.PageArrived(); }, {{Write("08 00 00 00"), "0x11 R 40"}}},
-        CommandCase{"OptionNone",
-                    [](auto& d) { d.OptionTele(false, false, false); },
-                    {{Write("05 02 02")}}},
-        CommandCase{"OptionTexteFond",
-                    [](auto& d) { d.OptionTele(true, true, false); },
-                    {{Write("05 ce ce")}}},
-        CommandCase{
-            "OptionAll", [](auto& d) { d.OptionTele(true, true, true); }, {{Write("05 cf cf")}}},
-        CommandCase{"StopDecoder", [](auto& d) { d.SetDecoderStopped(true); }, {{Write("01 20")}}},
-        CommandCase{
-            "ResumeDecoder", [](auto& d) { d.SetDecoderStopped(false); }, {{Write("01 00")}}},
+        Expectation{"Capture", {{Write("09 00 00"), "0x11 R 960"}}},
+        Expectation{"ReadHeaderRow", {{Write("08 00 00 00"), "0x11 R 40"}}},
+        Expectation{"ReadWholeChapter", {{Write("08 00 00 00"), "0x11 R 960"}}},
+        Expectation{"PageArrived", {{Write("08 00 00 00"), "0x11 R 40"}}},
+        Expectation{"OptionNone", {{Write("05 02 02")}}},
+        Expectation{"OptionTextBackground", {{Write("05 ce ce")}}},
+        Expectation{"OptionAll", {{Write("05 cf cf")}}},
+        Expectation{"StopDecoder", {{Write("01 20")}}},
+        Expectation{"ResumeDecoder", {{Write("01 00")}}},
         // Two transactions; the 1-byte and the 960-byte sends join into one message.
-        CommandCase{"SendPage",
-                    [](auto& d) { d.SendPage(); },
-                    {{Write("09 00 00")}, {Write("0b " + Repeated(960, "00"))}}}),
-    [](const auto& param) { return std::string(param.param.name); });
+        Expectation{"SendPage", {{Write("09 00 00")}, {Write("0b " + Repeated(960, "00"))}}}),
+    [](const auto& param) { return std::string(param.param.command); });
 
 TEST(LinuxI2cDriver, StartUpProbesThenInitialisesInOneTransfer) {
   struct Case {
@@ -244,7 +233,7 @@ TEST(LinuxI2cDriver, UnusableDeviceSaysWhyOnceAndIsNotFound) {
     EXPECT_NE(text.find("/dev/i2c-3"), std::string::npos) << c.name << ": " << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
-    EXPECT_NE(rig.driver.I2C_Start(), 0) << c.name;
+    EXPECT_EQ(rig.driver.I2C_Start(), decoder::kBusUnavailable) << c.name;
     EXPECT_FALSE(rig.decoder.CapturePage()) << c.name;
     EXPECT_TRUE(rig.kernel.transfers.empty()) << c.name;
   }
@@ -256,7 +245,7 @@ TEST(LinuxI2cDriver, BusyAdapterMakesStartFailAndNothingReachesTheBus) {
   rig.state.PageBuffer.fill(0x41);
   rig.kernel.lockResult = -EWOULDBLOCK;
 
-  EXPECT_EQ(rig.driver.I2C_Start(), decoder::LinuxI2cDriver::kBusy);
+  EXPECT_EQ(rig.driver.I2C_Start(), decoder::kBusInUse);
   rig.decoder.RequestPage(123);
   EXPECT_FALSE(rig.decoder.CapturePage());
   rig.decoder.OptionTele(true, true, false);
@@ -310,12 +299,12 @@ TEST(LinuxI2cDriver, AfterAFailedTransferAddressesReportNoAnswer) {
   rig.StartUp();
   rig.kernel.transferResults = {-ENXIO};
   rig.decoder.OptionTele(true, false, false);
-  ASSERT_EQ(rig.driver.I2C_Start(), 0);
-  EXPECT_NE(rig.driver.I2C_Address(0x22), 0);
+  ASSERT_EQ(rig.driver.I2C_Start(), decoder::kAcknowledged);
+  EXPECT_EQ(rig.driver.I2C_Address(0x22), decoder::kNotAcknowledged);
   rig.driver.I2C_Stop();
   rig.decoder.OptionTele(true, false, false);
-  ASSERT_EQ(rig.driver.I2C_Start(), 0);
-  EXPECT_EQ(rig.driver.I2C_Address(0x22), 0);
+  ASSERT_EQ(rig.driver.I2C_Start(), decoder::kAcknowledged);
+  EXPECT_EQ(rig.driver.I2C_Address(0x22), decoder::kAcknowledged);
   rig.driver.I2C_Stop();
 }
 
@@ -323,13 +312,13 @@ TEST(LinuxI2cDriver, CallsOutOfOrderDoNothing) {
   Rig rig;
   rig.StartUp();
   std::uint8_t bytes[4] = {1, 2, 3, 4};
-  EXPECT_NE(rig.driver.I2C_Address(0x22), 0);  // no transaction
+  EXPECT_EQ(rig.driver.I2C_Address(0x22), decoder::kNotAcknowledged);  // no transaction
   rig.driver.I2C_Send(4, bytes);
   rig.driver.I2C_Read(4, bytes);
   rig.driver.I2C_Stop();
-  ASSERT_EQ(rig.driver.I2C_Start(), 0);
+  ASSERT_EQ(rig.driver.I2C_Start(), decoder::kAcknowledged);
   rig.driver.I2C_Read(4, bytes);  // no segment yet
-  EXPECT_NE(rig.driver.I2C_Address(0x100), 0);
+  EXPECT_EQ(rig.driver.I2C_Address(0x100), decoder::kNotAcknowledged);
   rig.driver.I2C_Address(0x23);
   rig.driver.I2C_Send(4, bytes);  // a send to a device addressed for reading
   rig.driver.I2C_Read(-1, bytes);

@@ -11,17 +11,17 @@ namespace {
 
 TEST(TracingDriver, LogsEveryCallAndPassesResultsThrough) {
   support::FakeDriver inner;
-  inner.addressResults[0x23] = 1;
+  inner.addressResults[0x23] = decoder::kNotAcknowledged;
   inner.readData = {0x03, 0x20, 0x31};
   std::ostringstream log;
   decoder::TracingDriver tracing(inner, log);
 
   tracing.I2C_Init();
-  EXPECT_EQ(tracing.I2C_Start(), 0);
-  EXPECT_EQ(tracing.I2C_Address(0x22), 0);
+  EXPECT_EQ(tracing.I2C_Start(), decoder::kAcknowledged);
+  EXPECT_EQ(tracing.I2C_Address(0x22), decoder::kAcknowledged);
   const std::uint8_t bytes[] = {0x09, 0x00, 0xAB};
   tracing.I2C_Send(3, bytes);
-  EXPECT_EQ(tracing.I2C_Address(0x23), 1);
+  EXPECT_EQ(tracing.I2C_Address(0x23), decoder::kNotAcknowledged);
   std::uint8_t read[3] = {};
   tracing.I2C_Read(3, read);
   tracing.I2C_Stop();

@@ -15,7 +15,7 @@ int FakeDriver::I2C_Start() {
 
 int FakeDriver::I2C_Address(int address) {
   const auto found = addressResults.find(address);
-  const int result = found == addressResults.end() ? 0 : found->second;
+  const int result = found == addressResults.end() ? decoder::kAcknowledged : found->second;
   transcript.push_back(decoder::TraceAddress(address, result));
   return result;
 }

@@ -14,8 +14,8 @@ namespace support {
 class FakeDriver : public decoder::I2cDriver {
  public:
   // Result of every I2C_Start.
-  int startResult = 0;
-  // Result of I2C_Address per address; 0 (acknowledged) where not set.
+  int startResult = decoder::kAcknowledged;
+  // Result of I2C_Address per address; kAcknowledged where not set.
   std::map<int, int> addressResults;
   // Bytes handed out by I2C_Read, in order; past their end reads give 0xEE.
   std::vector<std::uint8_t> readData;

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 
-#include "support/test_data.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using support::Bytes;
 using teletext::Packet;
 
 constexpr int kPmtPid = 0x100;
@@ -273,11 +273,9 @@ TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   ts.Pmt({0x500, 0x501});
   ts.Pes(0x500, 0, PesPackets(1));
   ts.Pes(0x501, 0, PesPackets(2));
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("teletexte-two-streams-" + std::to_string(std::random_device{}()) + ".ts");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(ts.bytes.data()),
-             static_cast<std::streamsize>(ts.bytes.size()));
+  const support::ScratchFolder folder;
+  const auto path = folder / "two-streams.ts";
+  support::WriteAll(path, ts.bytes);
 
   auto first = teletext::OpenSource(path);
   ASSERT_TRUE(first.source) << first.error;
@@ -295,42 +293,26 @@ TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   EXPECT_FALSE(wrong.source);
   EXPECT_NE(wrong.error.find(path.string()), std::string::npos) << wrong.error;
   EXPECT_NE(wrong.error.find("0x0500 (1280)"), std::string::npos) << wrong.error;
-  std::filesystem::remove(path);
 }
 
 TEST(TsReader, StreamWithoutTeletextIsRefusedByName) {
   TsBuilder ts;
   ts.Pat();
   ts.Pmt({});
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("teletexte-no-teletext-" + std::to_string(std::random_device{}()) + ".ts");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(ts.bytes.data()),
-             static_cast<std::streamsize>(ts.bytes.size()));
+  const support::ScratchFolder folder;
+  const auto path = folder / "no-teletext.ts";
+  support::WriteAll(path, ts.bytes);
   const auto opened = teletext::OpenSource(path);
   EXPECT_FALSE(opened.source);
   EXPECT_NE(opened.error.find(path.string()), std::string::npos);
   EXPECT_NE(opened.error.find("pas de télétexte"), std::string::npos) << opened.error;
-  std::filesystem::remove(path);
 }
 
-class FrenchRecordingTs : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto dir = support::TeletextDataDir();
-    if (!dir) GTEST_SKIP() << support::MissingDataReason();
-    dir_ = *dir;
-  }
-  static Bytes Read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-  }
-  std::filesystem::path dir_;
-};
+using FrenchRecordingTs = support::RecordedDataTest;
 
 TEST_F(FrenchRecordingTs, GivesTheSamePacketsAsItsT42Extraction) {
-  const Bytes t42 = Read(dir_ / "t42/arte-tnt-fr.t42");
-  auto opened = teletext::OpenSource(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  const Bytes t42 = support::ReadAll(DataDir() / "t42/arte-tnt-fr.t42");
+  auto opened = teletext::OpenSource(DataDir() / "ts/tsduck-test-012-arte-fr.ts");
   ASSERT_TRUE(opened.source) << opened.error;
   EXPECT_NE(opened.source->Description().find("0x042C"), std::string::npos);
   std::chrono::nanoseconds last{};
@@ -354,7 +336,7 @@ TEST_F(FrenchRecordingTs, GivesTheSamePacketsAsItsT42Extraction) {
 
 // Cut and scrambled copies of the real stream: whatever survives is read, nothing breaks.
 TEST_F(FrenchRecordingTs, DamagedCopiesNeverBreakTheReader) {
-  const Bytes original = Read(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  const Bytes original = support::ReadAll(DataDir() / "ts/tsduck-test-012-arte-fr.ts");
   std::mt19937 random(42);
   for (int round = 0; round < 12; ++round) {
     Bytes bytes(original.begin(),

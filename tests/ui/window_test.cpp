@@ -10,8 +10,8 @@
 #include <QTest>
 #include <algorithm>
 
+#include "decoder/no_device_driver.h"
 #include "support/fake_driver.h"
-#include "ui/no_device_driver.h"
 #include "ui/page_box.h"
 #include "ui/picture_view.h"
 #include "view/picture.h"
@@ -81,7 +81,7 @@ TEST(StartWithoutDecoder, WarnsGreysTheButtonsBlackensThePictureAndRequestsNothi
 }
 
 TEST(StartWithoutDecoder, ANoDeviceBusGivesTheWarningAndDescribesItself) {
-  ui::NoDeviceDriver driver;
+  decoder::NoDeviceDriver driver;
   uitest::Window window;
   window.Start(driver);
   EXPECT_EQ(window.dialogs.warnings.size(), 1u);

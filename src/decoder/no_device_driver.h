@@ -5,11 +5,11 @@
 
 #include "decoder/i2c_driver.h"
 
-namespace ui {
+namespace decoder {
 
 // A bus with nothing on it, as on a PC without a decoder: the bus itself can be used, but no
 // device acknowledges its address, and reads deliver 0xFF as on an idle bus.
-class NoDeviceDriver : public decoder::I2cDriver {
+class NoDeviceDriver : public I2cDriver {
  public:
   void I2C_Init() override {}
   int I2C_Start() override;
@@ -24,4 +24,4 @@ class NoDeviceDriver : public decoder::I2cDriver {
   long unanswered_ = 0;
 };
 
-}  // namespace ui
+}  // namespace decoder

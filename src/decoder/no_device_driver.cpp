@@ -1,16 +1,12 @@
-#include "ui/no_device_driver.h"
+#include "decoder/no_device_driver.h"
 
 #include <algorithm>
 
-namespace ui {
-
-namespace {
-constexpr int kNotAcknowledged = 1;
-}
+namespace decoder {
 
 int NoDeviceDriver::I2C_Start() {
   ++transactions_;
-  return 0;
+  return kAcknowledged;
 }
 
 int NoDeviceDriver::I2C_Address(int /*address*/) {
@@ -31,4 +27,4 @@ std::string NoDeviceDriver::I2C_Info() {
          std::to_string(transactions_) + "\nAdresses sans réponse : " + std::to_string(unanswered_);
 }
 
-}  // namespace ui
+}  // namespace decoder
