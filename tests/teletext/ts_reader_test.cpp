@@ -267,6 +267,115 @@ TEST(TsReader, DamageCostsOnlyThePesItTouches) {
   for (const Case& c : cases) EXPECT_EQ(PesSeen(c.damage(clean)), c.expected) << c.name;
 }
 
+// Everything the reader gives out, to compare two readings of the same bytes.
+struct Reading {
+  // Stream PID, packet bytes and time, for every packet of every stream.
+  std::vector<std::tuple<int, std::array<std::uint8_t, 42>, std::chrono::nanoseconds>> packets;
+  std::vector<long long> counters;
+  bool operator==(const Reading&) const = default;
+};
+void PrintTo(const Reading& reading, std::ostream* out) {
+  *out << reading.packets.size() << " packets; TS packets, sync losses, damaged, continuity:";
+  for (const long long counter : reading.counters) *out << ' ' << counter;
+}
+
+Reading ReadInPieces(const Bytes& bytes, const std::vector<std::size_t>& cuts) {
+  teletext::TsTeletextReader reader;
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    reader.Feed(std::span(bytes.data() + from, cut - from));
+    from = cut;
+  }
+  reader.Feed(std::span(bytes.data() + from, bytes.size() - from));
+  reader.Finish();
+  Reading reading;
+  for (const auto& stream : reader.Streams())
+    for (const Packet& packet : stream.packets)
+      reading.packets.emplace_back(stream.pid, packet.bytes, packet.at);
+  reading.counters = {reader.transportPackets(), reader.syncLosses(), reader.damagedPackets(),
+                      reader.continuityErrors()};
+  return reading;
+}
+
+// Where a file read happens to cut the stream changes nothing, clean or damaged, TS or M2TS.
+TEST(TsReader, ReadsTheSameWhereverThePiecesAreCut) {
+  for (const std::size_t stride : {188u, 192u}) {
+    const Built clean = TenPes(stride);
+    Bytes damaged = clean.bytes;
+    damaged[clean.where[3]] = 0x00;
+    damaged[clean.where[5] + 1] |= 0x80;
+    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(clean.where[7]), 77, 0x47);
+    damaged.resize(damaged.size() - 100);
+    for (const Bytes& bytes : {clean.bytes, damaged}) {
+      SCOPED_TRACE(testing::Message() << "stride " << stride << ", " << bytes.size() << " bytes");
+      const Reading whole = ReadInPieces(bytes, {});
+      ASSERT_FALSE(whole.packets.empty());
+      for (std::size_t cut = 1; cut < bytes.size(); ++cut)
+        ASSERT_EQ(ReadInPieces(bytes, {cut}), whole) << "cut at " << cut;
+      for (const std::size_t piece : {1u, 3u, 4u, 187u, 188u, 189u, 191u, 192u, 193u, 500u}) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t cut = piece; cut < bytes.size(); cut += piece) cuts.push_back(cut);
+        ASSERT_EQ(ReadInPieces(bytes, cuts), whole) << "pieces of " << piece;
+      }
+    }
+  }
+}
+
+// The arrival time of each PES's packets, for PES at these time stamps.
+std::vector<std::chrono::nanoseconds> PesTimes(const std::vector<long long>& pts,
+                                               const std::vector<Packet>& packets) {
+  TsBuilder ts;
+  ts.Pat();
+  ts.Pmt({kTeletextPid});
+  for (const long long stamp : pts) ts.Pes(kTeletextPid, stamp, packets);
+  teletext::TsTeletextReader reader;
+  reader.Feed(ts.bytes);
+  reader.Finish();
+  std::vector<std::chrono::nanoseconds> times;
+  const auto streams = reader.Streams();
+  if (streams.empty()) return times;
+  for (std::size_t i = 0; i < streams[0].packets.size(); i += packets.size())
+    times.push_back(streams[0].packets[i].at);
+  return times;
+}
+
+TEST(TsReader, TimeStampsWrapOnlyWhereTheStreamMovesOn) {
+  constexpr long long kTop = 1LL << 33;
+  struct Case {
+    const char* name;
+    std::vector<long long> pts;
+    std::vector<int> milliseconds;
+  };
+  const std::vector<Case> cases = {
+      {"steady", {900000, 903600, 907200}, {0, 40, 80}},
+      {"wrap", {kTop - 3600, 0, 3600}, {0, 40, 80}},
+      {"wrap between two stamps", {kTop - 1800, 1800, 5400}, {0, 40, 80}},
+      {"jump back", {900000, 903600, 0, 3600}, {0, 40, 80, 120}},
+      {"jump forward by hours", {0, 3600, 324003600, 324007200}, {0, 40, 80, 120}},
+      {"reordered a little", {7200, 3600, 10800}, {0, 0, 40}},
+      {"falls from the top that are no wraps",
+       {kTop - 1, 0, kTop - 1, 0, kTop - 1},
+       {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> milliseconds;
+    for (const auto at : PesTimes(c.pts, PesPackets(0)))
+      milliseconds.push_back(
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(at).count()));
+    EXPECT_EQ(milliseconds, c.milliseconds) << c.name;
+  }
+}
+
+// Enough falls from the top of the range to overflow the time if each counted as a wrap.
+TEST(TsReader, ManyFallsFromTheTopKeepTheTimesInOrderAndNear) {
+  std::vector<long long> pts;
+  for (int i = 0; i < 12000; ++i) pts.push_back(i % 2 == 0 ? (1LL << 33) - 1 : 0);
+  const auto times = PesTimes(pts, {teletext::MakeRow(1, 1, "alternance")});
+  ASSERT_EQ(times.size(), pts.size());
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+  EXPECT_LT(times.back(), std::chrono::seconds(1));
+}
+
 TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   TsBuilder ts;
   ts.Pat();
