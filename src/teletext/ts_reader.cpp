@@ -83,7 +83,7 @@ void TsTeletextReader::Finish() {
   Scan(true);
   buffer_.clear();
   pendingSkip_ = 0;
-  for (int pid = 0; pid < static_cast<int>(pids_.size()); ++pid) EndPes(pid, pids_[pid]);
+  for (auto& [pid, state] : pids_) EndPes(pid, state);
 }
 
 bool TsTeletextReader::SyncedAt(std::size_t position, std::size_t stride, bool atEnd) const {
