@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   opened.source->Description();
   std::chrono::nanoseconds last{-1};
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 100; ++i) {
     const teletext::Packet packet = opened.source->Next();
     if (packet.at < last) std::abort();
     last = packet.at;

@@ -1,4 +1,5 @@
-// T42 packets: Hamming 8/4 against its definition, packet addresses and headers, recordings.
+// T42 packets: Hamming 8/4 against its definition, packet addresses, headers built again from
+// what was read, recordings.
 #include <cstdlib>
 
 #include "teletext/hamming.h"
@@ -34,7 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (address->magazine < 1 || address->magazine > 8 || address->row < 0 || address->row > 31) {
       std::abort();
     }
-    if (address->row == 0) teletext::FlagsOf(teletext::DecodeHeaderNibbles(packet));
+    if (address->row != 0) continue;
+    // A header read whole is built again, field for field, from what was read.
+    const teletext::DecodedHeader header = teletext::DecodeHeader(packet);
+    bool readWhole = true;
+    for (const int nibble : header.nibbles) readWhole = readWhole && nibble >= 0;
+    if (readWhole &&
+        teletext::DecodeHeader(teletext::MakeHeader(header.fields, "")).fields != header.fields) {
+      std::abort();
+    }
   }
   return 0;
 }
