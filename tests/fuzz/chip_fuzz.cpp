@@ -1,0 +1,64 @@
+// The emulated chip on a manual clock, fed a few packets from the input and driven by bus
+// operations decoded from the rest, in any order, as a confused or hostile master would.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "chip/clock.h"
+#include "chip/emulated_driver.h"
+#include "fuzz_input.h"
+#include "teletext/recorded_source.h"
+
+namespace {
+
+constexpr auto kSpacing = std::chrono::milliseconds(1);
+
+std::unique_ptr<teletext::PacketSource> PacketsFrom(fuzz::Input& input) {
+  // A short loop keeps the chip's pre-roll of one whole cycle cheap.
+  const int count = 1 + input.Byte() % 16;
+  std::vector<teletext::Packet> packets(count);
+  for (int i = 0; i < count; ++i) {
+    const auto bytes = input.Take(teletext::kPacketBytes);
+    std::copy(bytes.begin(), bytes.end(), packets[i].bytes.begin());
+    packets[i].at = kSpacing * i;
+  }
+  return std::make_unique<teletext::RecordedSource>(std::move(packets), kSpacing * count, "fuzz");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  chip::ManualClock clock;
+  chip::EmulatedDriver driver(PacketsFrom(input), clock);
+  driver.I2C_Init();
+  std::array<std::uint8_t, 1100> buffer{};
+  while (input.Remaining() > 0) {
+    switch (input.Byte() % 7) {
+      case 0:
+        driver.I2C_Start();
+        break;
+      case 1:
+        driver.I2C_Address(input.Byte());
+        break;
+      case 2: {
+        const auto bytes = input.Take(input.Byte() % 48);
+        driver.I2C_Send(static_cast<int>(bytes.size()), bytes.data());
+        break;
+      }
+      case 3:
+        driver.I2C_Read(input.Uint16() % static_cast<int>(buffer.size()), buffer.data());
+        break;
+      case 4:
+        driver.I2C_Stop();
+        break;
+      case 5:
+        clock.Advance(std::chrono::microseconds(input.Uint16()));
+        break;
+      default:
+        driver.I2C_Info();
+        break;
+    }
+  }
+  return 0;
+}
