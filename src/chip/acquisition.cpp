@@ -7,7 +7,8 @@
 namespace chip {
 namespace {
 
-using teletext::HeaderNibbles;
+using teletext::DecodedHeader;
+using teletext::HeaderByte;
 
 constexpr int kLastPageRow = 23;
 constexpr int kExtraRow = 24;        // X/24, stored only when R0 asks for it
@@ -20,13 +21,23 @@ bool DigitMatches(std::uint8_t request, std::uint8_t mask, int received) {
   return received >= 0 && (request & mask) == (received & mask);
 }
 
+// A digit of the header, or -1 when its byte cannot be corrected.
+int Digit(const DecodedHeader& header, HeaderByte byte, int value) {
+  return header.Valid(byte) ? value : -1;
+}
+
 // Magazine, tens, units, then the subcode digits S4..S1 of the R3 columns 3-6.
 bool Matches(const std::array<std::uint8_t, kRequestColumns>& request, int magazineField,
-             const HeaderNibbles& nibbles) {
+             const DecodedHeader& header) {
+  const int page = header.fields.page, subcode = header.fields.subcode;
   return DigitMatches(request[0], 0x07, magazineField) &&
-         DigitMatches(request[1], 0x0F, nibbles[1]) && DigitMatches(request[2], 0x0F, nibbles[0]) &&
-         DigitMatches(request[3], 0x03, nibbles[5]) && DigitMatches(request[4], 0x0F, nibbles[4]) &&
-         DigitMatches(request[5], 0x07, nibbles[3]) && DigitMatches(request[6], 0x0F, nibbles[2]);
+         DigitMatches(request[1], 0x0F, Digit(header, teletext::kPageTens, page >> 4)) &&
+         DigitMatches(request[2], 0x0F, Digit(header, teletext::kPageUnits, page)) &&
+         DigitMatches(request[3], 0x03,
+                      Digit(header, teletext::kSubcodeS4AndC5C6, subcode >> 12)) &&
+         DigitMatches(request[4], 0x0F, Digit(header, teletext::kSubcodeS3, subcode >> 8)) &&
+         DigitMatches(request[5], 0x07, Digit(header, teletext::kSubcodeS2AndC4, subcode >> 4)) &&
+         DigitMatches(request[6], 0x0F, Digit(header, teletext::kSubcodeS1, subcode));
 }
 
 }  // namespace
@@ -70,8 +81,7 @@ void Acquisition::Receive(const teletext::Packet& packet, const AcquisitionSetti
 
 void Acquisition::ReceiveHeader(const teletext::Packet& packet, int magazine,
                                 const AcquisitionSettings& settings) {
-  const HeaderNibbles nibbles = teletext::DecodeHeaderNibbles(packet);
-  const teletext::HeaderFlags flags = teletext::FlagsOf(nibbles);
+  const DecodedHeader header = teletext::DecodeHeader(packet);
   const int magazineField = magazine & 7;  // magazine 8 is coded 0
   const std::uint8_t* text = packet.bytes.data() + teletext::kHeaderTextOffset;
   const bool rollingAllowed = (settings.advancedControl & decoder::kAdvancedNoHeaderRoll) == 0;
@@ -79,16 +89,16 @@ void Acquisition::ReceiveHeader(const teletext::Packet& packet, int magazine,
     Circuit& c = circuits_[chapter];
     // A page ends with the next header: any header in serial transmission, the next header of
     // its own magazine in parallel transmission.
-    if (c.capturing && (flags.serial || c.magazine == magazine)) c.capturing = false;
+    if (c.capturing && (header.fields.serial || c.magazine == magazine)) c.capturing = false;
     const bool hold = (c.request[0] & decoder::kRequestHoldHigh) != 0;
-    if (hold && Matches(c.request, magazineField, nibbles)) {
+    if (hold && Matches(c.request, magazineField, header)) {
       const bool firstTime = c.searching;
       c.searching = false;
       c.capturing = true;
       c.magazine = magazine;
       // Chosen: a page already found is only cleared again when its header says erase (C4);
       // otherwise new rows overwrite the old ones.
-      if (firstTime || flags.erase) {
+      if (firstTime || header.fields.erase) {
         const int lastRow = (settings.advancedControl & decoder::kAdvancedStoreRow24) != 0
                                 ? kExtraRow
                                 : kLastPageRow;
@@ -100,12 +110,12 @@ void Acquisition::ReceiveHeader(const teletext::Packet& packet, int magazine,
     }
     if (chapter != settings.displayChapter || !rollingAllowed) continue;
     // Parallel transmission: only headers of the requested magazine roll and give the time.
-    const bool valid = flags.serial || magazineField == (c.request[0] & 0x07);
+    const bool valid = header.fields.serial || magazineField == (c.request[0] & 0x07);
     if (!valid) continue;
     if (c.searching) {
       memory_.At(chapter, 0, decoder::kArrivalColumn) = decoder::kPageSearchMark;
       // An interrupted sequence (C9) is kept out of the rolling header.
-      if (!flags.interrupted) Store(chapter, 0, 8, text, kRollingColumns, settings);
+      if (!header.fields.interrupted) Store(chapter, 0, 8, text, kRollingColumns, settings);
     }
     Store(chapter, 0, 8 + kRollingColumns, text + kRollingColumns,
           teletext::kHeaderTextLength - kRollingColumns, settings);
@@ -118,10 +128,12 @@ void Acquisition::Capture(int chapter, const teletext::Packet& packet, int magaz
   Store(chapter, 0, 8, packet.bytes.data() + teletext::kHeaderTextOffset,
         teletext::kHeaderTextLength, settings);
   memory_.At(chapter, 0, decoder::kArrivalColumn) = decoder::kPageFoundMark;
-  const HeaderNibbles nibbles = teletext::DecodeHeaderNibbles(packet);
-  for (int i = 0; i < 8; ++i)
-    memory_.At(chapter, decoder::kStatusRow, i) =
-        nibbles[i] < 0 ? decoder::kStatusHammingError : static_cast<std::uint8_t>(nibbles[i]);
+  // Row 25 holds the header's Hamming bytes as received, each flagged when uncorrectable.
+  const DecodedHeader header = teletext::DecodeHeader(packet);
+  for (int i = 0; i < teletext::kHeaderBytes; ++i)
+    memory_.At(chapter, decoder::kStatusRow, i) = header.Valid(static_cast<HeaderByte>(i))
+                                                      ? static_cast<std::uint8_t>(header.nibbles[i])
+                                                      : decoder::kStatusHammingError;
   memory_.At(chapter, decoder::kStatusRow, decoder::kStatusMagazineColumn) =
       static_cast<std::uint8_t>(magazine & 7);
   memory_.At(chapter, decoder::kStatusRow, decoder::kStatusSearchColumn) &=

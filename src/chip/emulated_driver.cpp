@@ -1,9 +1,25 @@
 #include "chip/emulated_driver.h"
 
+#include <algorithm>
+
 #include "teletext/recorded_source.h"
 
 namespace chip {
 namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// A teletext line carries one packet, and a 625-line signal has teletext lines 6-22 in the first
+// field and 318-335 in the second: 35 lines a frame, 25 frames a second. A real chip cannot
+// receive more, whatever a file claims.
+constexpr double kLinePacketsPerSecond = 35 * 25;
+// A DVB PES hands over a frame's packets or more at one time stamp: the lines take bursts of up
+// to a second's worth, so timed recordings never lose a packet to their bunching.
+constexpr double kLineBurst = kLinePacketsPerSecond;
+// Skipping a packet the lines had no room for costs little, but a file can claim any number of
+// them: past this many a second (more than even a full-field signal carries) the source is made
+// to wait, so the catch-up never takes longer than the time it catches up with.
+constexpr double kMostSkippedPerSecond = 20000;
 
 std::unique_ptr<teletext::PacketSource> OrSilence(std::unique_ptr<teletext::PacketSource> source) {
   if (source) return source;
@@ -29,14 +45,36 @@ void EmulatedDriver::ReceiveOneCycle() {
   // The source started one cycle before now, so that the program's first access finds the chip
   // as it would be after receiving the whole service once.
   origin_ = clock_->Now() - source_->CycleLength();
+  lineRoom_ = kLineBurst;
+  skipRoom_ = kMostSkippedPerSecond;
+  skipRoomAt_ = clock_->Now();
   pending_ = source_->Next();
   CatchUp();
 }
 
 void EmulatedDriver::CatchUp() {
-  const std::chrono::nanoseconds now = clock_->Now() - origin_;
+  const std::chrono::nanoseconds clockNow = clock_->Now();
+  skipRoom_ = std::min(kMostSkippedPerSecond,
+                       skipRoom_ + kMostSkippedPerSecond * Seconds(clockNow - skipRoomAt_).count());
+  skipRoomAt_ = clockNow;
+  const std::chrono::nanoseconds now = clockNow - origin_;
   while (pending_.at < now) {
-    chip_.Receive(pending_);
+    if (pending_.at > lineRoomAt_) {
+      lineRoom_ = std::min(kLineBurst, lineRoom_ + kLinePacketsPerSecond *
+                                                       Seconds(pending_.at - lineRoomAt_).count());
+      lineRoomAt_ = pending_.at;
+    }
+    if (lineRoom_ >= 1) {
+      lineRoom_ -= 1;
+      chip_.Receive(pending_);
+    } else if (skipRoom_ >= 1) {
+      skipRoom_ -= 1;
+      ++impossiblePackets_;
+    } else {
+      // The source waits: what it still has due comes later rather than cost the time now.
+      origin_ += now - pending_.at;
+      return;
+    }
     pending_ = source_->Next();
   }
 }
@@ -104,6 +142,7 @@ std::string EmulatedDriver::I2C_Info() {
   info += "Paquets reçus : " + n(acquisition.packets) +
           " (adresse illisible : " + n(acquisition.droppedPackets) +
           ", erreurs de parité : " + n(acquisition.parityErrors) + ")\n";
+  info += "Paquets ignorés (débit impossible) : " + n(impossiblePackets_) + "\n";
   info += "Pages trouvées : " + n(acquisition.pagesFound) + "\n";
   info += "Bus : " + n(bus.starts) + " adressages (" + n(bus.refusedAddresses) + " refusés), " +
           n(bus.bytesWritten) + " octets écrits, " + n(bus.bytesRead) + " octets lus, " +

@@ -48,6 +48,13 @@ class EmulatedDriver : public decoder::I2cDriver {
   bool transactionOpen_ = false;  // a start condition is on the bus
   bool transactionFailed_ = false;
   long long failedStarts_ = 0;
+  // Packets the broadcast's lines could still carry, as of a source time.
+  double lineRoom_ = 0;
+  std::chrono::nanoseconds lineRoomAt_{};
+  // Packets the catch-up may still skip, as of a clock time.
+  double skipRoom_ = 0;
+  std::chrono::nanoseconds skipRoomAt_{};
+  long long impossiblePackets_ = 0;  // more than the lines could carry, never received
 };
 
 }  // namespace chip

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "teletext/recorded_source.h"
@@ -51,39 +55,42 @@ std::string Pid(int pid) {
   return text;
 }
 
-std::chrono::system_clock::time_point WallClockNow() {
-  return std::chrono::system_clock::now();
+// A file to open as a source, and what was asked of it.
+struct Input {
+  fs::path path;
+  std::optional<int> pid{};  // the transport stream's teletext stream to play
+  int packetsPerSecond = kDefaultPacketsPerSecond;
+  std::uintmax_t size = 0;
+  std::vector<std::uint8_t> head{};  // its first bytes, to recognise its format
+};
+
+// The whole of a file that is read into memory (bytes), or why it is not (error).
+OpenedSource ReadRecording(const Input& input, std::vector<std::uint8_t>& bytes) {
+  if (input.size > kLargestRecording)
+    return Failure(input.path, "le fichier est trop gros pour un enregistrement de télétexte (" +
+                                   std::to_string(input.size / (1024 * 1024)) + " Mo)");
+  std::ifstream file(input.path, std::ios::binary);
+  bytes.resize(static_cast<std::size_t>(input.size));
+  std::copy(input.head.begin(), input.head.end(), bytes.begin());
+  file.seekg(static_cast<std::streamoff>(input.head.size()));
+  file.read(reinterpret_cast<char*>(bytes.data() + input.head.size()),
+            static_cast<std::streamsize>(bytes.size() - input.head.size()));
+  if (file.gcount() != static_cast<std::streamsize>(bytes.size() - input.head.size()))
+    return Failure(input.path, "la lecture s'est arrêtée avant la fin du fichier");
+  return {};
 }
 
-OpenedSource OpenT42(const fs::path& path, const std::vector<std::uint8_t>& bytes,
-                     int packetsPerSecond) {
-  if (bytes.size() % kPacketBytes != 0)
-    return Failure(path, "ce n'est pas du télétexte reconnu : sa taille (" +
-                             std::to_string(bytes.size()) +
-                             " octets) n'est pas un nombre entier de paquets T42 de 42 octets");
-  const auto spacing = PacketSpacing(packetsPerSecond);
-  std::vector<Packet> packets = ReadT42(bytes, spacing);
-  const T42Census census = CountT42(packets);
-  if (census.readableAddresses < kLeastReadableShare * static_cast<double>(census.packets) ||
-      census.headers == 0)
-    return Failure(path, "ce n'est pas du télétexte : " + std::to_string(census.readableAddresses) +
-                             " adresses de paquet lisibles sur " + std::to_string(census.packets) +
-                             " et " + std::to_string(census.headers) + " en-tête de page");
-  const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
-  std::string description =
-      "enregistrement T42 " + Quoted(path.filename()) + " : " + std::to_string(packets.size()) +
-      " paquets à " + std::to_string(packetsPerSecond) + " paquets/s, boucle de " + Seconds(cycle);
-  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
-}
-
-OpenedSource OpenTransportStream(const fs::path& path, std::optional<int> wantedPid) {
+OpenedSource OpenTransportStream(const Input& input, std::string description) {
+  const fs::path& path = input.path;
+  const std::optional<int>& wantedPid = input.pid;
   std::ifstream file(path, std::ios::binary);
   if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
   TsTeletextReader reader;
-  std::vector<std::uint8_t> chunk(kTsChunk);
+  // Left unfilled: only as much of it as the file holds is ever written and read.
+  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(kTsChunk);
   while (file) {
-    file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-    reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(file.gcount())));
+    file.read(reinterpret_cast<char*>(chunk.get()), static_cast<std::streamsize>(kTsChunk));
+    reader.Feed(std::span(chunk.get(), static_cast<std::size_t>(file.gcount())));
   }
   if (file.bad()) return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
   reader.Finish();
@@ -109,9 +116,8 @@ OpenedSource OpenTransportStream(const fs::path& path, std::optional<int> wanted
   const auto first = packets.front().at;
   for (Packet& packet : packets) packet.at -= first;
   const auto cycle = packets.back().at + kFrame;
-  std::string description = "flux DVB " + Quoted(path.filename()) + " : télétexte du PID " +
-                            Pid(chosen->pid) + ", " + std::to_string(packets.size()) +
-                            " paquets, boucle de " + Seconds(cycle);
+  description += " : télétexte du PID " + Pid(chosen->pid) + ", " + std::to_string(packets.size()) +
+                 " paquets, boucle de " + Seconds(cycle);
   if (streams.size() > 1)
     description += " ; flux télétexte présents : " + choices + " (choisir avec --source " +
                    path.filename().string() + ":PID)";
@@ -149,10 +155,9 @@ std::string HeaderTemplate(const fs::path& folder) {
 
 OpenedSource TtiSourceOf(std::vector<TtiPage> pages, const fs::path& folder,
                          std::string description, int packetsPerSecond) {
-  return {
-      std::make_unique<TtiSource>(std::move(pages), HeaderTemplate(folder), std::move(description),
-                                  WallClockNow, PacketSpacing(packetsPerSecond)),
-      {}};
+  return {MakeTtiSource(std::move(pages), HeaderTemplate(folder), std::move(description),
+                        SystemTime, PacketSpacing(packetsPerSecond)),
+          {}};
 }
 
 OpenedSource OpenTtiFolder(const fs::path& folder, int packetsPerSecond) {
@@ -201,7 +206,6 @@ OpenedSource OpenTtiFolder(const fs::path& folder, int packetsPerSecond) {
   return TtiSourceOf(std::move(pages), folder, std::move(description), packetsPerSecond);
 }
 
-// "FILE.ts:PID" (decimal or 0x hexadecimal) names one teletext stream of a transport stream.
 std::optional<std::pair<fs::path, int>> SplitPid(const fs::path& path) {
   const std::string text = path.string();
   const std::size_t colon = text.rfind(':');
@@ -220,56 +224,104 @@ std::optional<std::pair<fs::path, int>> SplitPid(const fs::path& path) {
   return std::pair{fs::path(text.substr(0, colon)), pid};
 }
 
+OpenedSource OpenTtiFile(const Input& input, std::string description) {
+  std::vector<std::uint8_t> bytes;
+  if (OpenedSource refused = ReadRecording(input, bytes); !refused.error.empty()) return refused;
+  if (input.size > kLargestTtiFile)
+    return Failure(input.path, "le fichier est trop gros pour une page TTI");
+  TtiParse parsed =
+      ParseTti(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (parsed.pages.empty()) return Failure(input.path, parsed.error);
+  description +=
+      " : " + std::to_string(parsed.pages.size()) + " page(s) (" + PageList(parsed.pages) + ")";
+  return TtiSourceOf(std::move(parsed.pages), input.path.parent_path(), std::move(description),
+                     input.packetsPerSecond);
+}
+
+OpenedSource OpenT42(const Input& input, std::string description) {
+  const fs::path& path = input.path;
+  std::vector<std::uint8_t> bytes;
+  if (OpenedSource refused = ReadRecording(input, bytes); !refused.error.empty()) return refused;
+  const int packetsPerSecond = input.packetsPerSecond;
+  if (bytes.size() % kPacketBytes != 0)
+    return Failure(path, "ce n'est pas du télétexte reconnu : sa taille (" +
+                             std::to_string(bytes.size()) +
+                             " octets) n'est pas un nombre entier de paquets T42 de 42 octets");
+  const auto spacing = PacketSpacing(packetsPerSecond);
+  std::vector<Packet> packets = ReadT42(bytes, spacing);
+  const T42Census census = CountT42(packets);
+  if (census.readableAddresses < kLeastReadableShare * static_cast<double>(census.packets) ||
+      census.headers == 0)
+    return Failure(path, "ce n'est pas du télétexte : " + std::to_string(census.readableAddresses) +
+                             " adresses de paquet lisibles sur " + std::to_string(census.packets) +
+                             " et " + std::to_string(census.headers) + " en-tête de page");
+  const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
+  description += " : " + std::to_string(packets.size()) + " paquets à " +
+                 std::to_string(packetsPerSecond) + " paquets/s, boucle de " + Seconds(cycle);
+  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
+}
+
+// The formats a file may hold, recognised from its first bytes, tried in this order: a new
+// format is one more row. T42 has no mark of its own and comes last; it checks its content
+// itself, to say why a file is not teletext.
+struct Format {
+  std::string_view name;  // begins the source's description
+  bool (*recognises)(std::span<const std::uint8_t> head);
+  OpenedSource (*open)(const Input& input, std::string description);
+};
+
+bool AnyContent(std::span<const std::uint8_t>) {
+  return true;
+}
+
+constexpr Format kFormats[] = {
+    {"flux DVB", LooksLikeTransportStream, OpenTransportStream},
+    {"page TTI", LooksLikeTti, OpenTtiFile},
+    {"enregistrement T42", AnyContent, OpenT42},
+};
+
+// The file's first bytes, or why they cannot be read (error).
+OpenedSource ReadHead(Input& input) {
+  std::error_code error;
+  input.size = fs::file_size(input.path, error);
+  if (error) return Failure(input.path, "sa taille est illisible (" + error.message() + ")");
+  if (input.size == 0) return Failure(input.path, "le fichier est vide");
+  std::ifstream file(input.path, std::ios::binary);
+  if (!file) return Failure(input.path, "le fichier ne s'ouvre pas en lecture");
+  input.head.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(input.size, kHeadBytes)));
+  file.read(reinterpret_cast<char*>(input.head.data()),
+            static_cast<std::streamsize>(input.head.size()));
+  const auto read = static_cast<std::size_t>(file.gcount());
+  if (read == input.head.size()) return {};
+  input.head.resize(read);
+  return Failure(input.path, "la lecture s'est arrêtée avant la fin du fichier");
+}
+
 }  // namespace
 
 OpenedSource OpenSource(const fs::path& path, int packetsPerSecond) {
+  Input input{.path = path, .packetsPerSecond = packetsPerSecond};
   std::error_code error;
-  const auto status = fs::status(path, error);
+  auto status = fs::status(path, error);
+  // "FILE.ts:PID" (decimal or 0x hexadecimal) names one teletext stream of a transport stream,
+  // where no file has the whole name.
   if (error || !fs::exists(status)) {
-    if (const auto split = SplitPid(path); split && fs::is_regular_file(split->first, error)) {
-      std::ifstream file(split->first, std::ios::binary);
-      std::vector<std::uint8_t> head(kHeadBytes);
-      file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-      head.resize(static_cast<std::size_t>(file.gcount()));
-      if (!LooksLikeTransportStream(head))
-        return Failure(split->first, "seul un flux de transport DVB se choisit par PID");
-      return OpenTransportStream(split->first, split->second);
-    }
-    return Failure(path, "le fichier n'existe pas");
+    const auto split = SplitPid(path);
+    if (!split || !fs::is_regular_file(split->first, error))
+      return Failure(path, "le fichier n'existe pas");
+    input.path = split->first;
+    input.pid = split->second;
+    status = fs::status(input.path, error);
   }
   if (fs::is_directory(status)) return OpenTtiFolder(path, packetsPerSecond);
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) return Failure(path, "sa taille est illisible (" + error.message() + ")");
-  if (size == 0) return Failure(path, "le fichier est vide");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
-  std::vector<std::uint8_t> head(
-      static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeadBytes)));
-  file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  if (file.gcount() != static_cast<std::streamsize>(head.size()))
-    return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
-  if (LooksLikeTransportStream(head)) return OpenTransportStream(path, std::nullopt);
-  if (size > kLargestRecording)
-    return Failure(path, "le fichier est trop gros pour un enregistrement de télétexte (" +
-                             std::to_string(size / (1024 * 1024)) + " Mo)");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::copy(head.begin(), head.end(), bytes.begin());
-  file.read(reinterpret_cast<char*>(bytes.data() + head.size()),
-            static_cast<std::streamsize>(bytes.size() - head.size()));
-  if (file.gcount() != static_cast<std::streamsize>(bytes.size() - head.size()))
-    return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
-  if (LooksLikeTti(head)) {
-    if (size > kLargestTtiFile) return Failure(path, "le fichier est trop gros pour une page TTI");
-    TtiParse parsed =
-        ParseTti(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (parsed.pages.empty()) return Failure(path, parsed.error);
-    std::string description = "page TTI " + Quoted(path.filename()) + " : " +
-                              std::to_string(parsed.pages.size()) + " page(s) (" +
-                              PageList(parsed.pages) + ")";
-    return TtiSourceOf(std::move(parsed.pages), path.parent_path(), std::move(description),
-                       packetsPerSecond);
-  }
-  return OpenT42(path, bytes, packetsPerSecond);
+  OpenedSource unreadable = ReadHead(input);
+  if (input.pid && !LooksLikeTransportStream(input.head))
+    return Failure(input.path, "seul un flux de transport DVB se choisit par PID");
+  if (!unreadable.error.empty()) return unreadable;
+  // The last format takes any content.
+  const Format& format = *std::find_if(std::begin(kFormats), std::end(kFormats),
+                                       [&](const Format& f) { return f.recognises(input.head); });
+  return format.open(input, std::string(format.name) + " " + Quoted(input.path.filename()));
 }
 
 }  // namespace teletext

@@ -30,22 +30,26 @@ std::optional<PacketAddress> DecodeAddress(const Packet& packet) {
   return PacketAddress{magazine == 0 ? 8 : magazine, (low >> 3) | high << 1};
 }
 
-HeaderNibbles DecodeHeaderNibbles(const Packet& packet) {
-  HeaderNibbles nibbles{};
-  for (int i = 0; i < 8; ++i) nibbles[i] = Hamming84Decode(packet.bytes[2 + i]);
-  return nibbles;
-}
-
-HeaderFlags FlagsOf(const HeaderNibbles& nibbles) {
-  auto bits = [&nibbles](int index) { return nibbles[index] < 0 ? 0 : nibbles[index]; };
-  HeaderFlags flags;
-  flags.erase = (bits(3) & 8) != 0;
-  flags.newsflash = (bits(5) & 4) != 0;
-  flags.subtitle = (bits(5) & 8) != 0;
-  flags.interrupted = (bits(6) & 4) != 0;
-  flags.serial = (bits(7) & 1) != 0;
-  flags.nationalOption = bits(7) >> 1;
-  return flags;
+DecodedHeader DecodeHeader(const Packet& packet) {
+  DecodedHeader header;
+  for (int i = 0; i < kHeaderBytes; ++i) header.nibbles[i] = Hamming84Decode(packet.bytes[2 + i]);
+  auto bits = [&header](HeaderByte byte) { return std::max(header.nibbles[byte], 0); };
+  HeaderFields& fields = header.fields;
+  const auto address = DecodeAddress(packet);
+  fields.magazine = address ? address->magazine : 0;
+  fields.page = bits(kPageTens) << 4 | bits(kPageUnits);
+  fields.subcode = (bits(kSubcodeS4AndC5C6) & 3) << 12 | bits(kSubcodeS3) << 8 |
+                   (bits(kSubcodeS2AndC4) & 7) << 4 | bits(kSubcodeS1);
+  fields.erase = (bits(kSubcodeS2AndC4) & 8) != 0;
+  fields.newsflash = (bits(kSubcodeS4AndC5C6) & 4) != 0;
+  fields.subtitle = (bits(kSubcodeS4AndC5C6) & 8) != 0;
+  fields.suppressHeader = (bits(kControlC7ToC10) & 1) != 0;
+  fields.update = (bits(kControlC7ToC10) & 2) != 0;
+  fields.interrupted = (bits(kControlC7ToC10) & 4) != 0;
+  fields.inhibitDisplay = (bits(kControlC7ToC10) & 8) != 0;
+  fields.serial = (bits(kControlC11ToC14) & 1) != 0;
+  fields.nationalOption = bits(kControlC11ToC14) >> 1;
+  return header;
 }
 
 Packet MakeHeader(const HeaderFields& fields, std::string_view text) {
@@ -54,16 +58,17 @@ Packet MakeHeader(const HeaderFields& fields, std::string_view text) {
   std::copy(address.begin(), address.end(), packet.bytes.begin());
   const int s1 = fields.subcode & 0x0F, s2 = (fields.subcode >> 4) & 0x07;
   const int s3 = (fields.subcode >> 8) & 0x0F, s4 = (fields.subcode >> 12) & 0x03;
-  const int nibbles[8] = {fields.page & 0x0F,
-                          (fields.page >> 4) & 0x0F,
-                          s1,
-                          s2 | (fields.erase ? 8 : 0),
-                          s3,
-                          s4 | (fields.newsflash ? 4 : 0) | (fields.subtitle ? 8 : 0),
-                          (fields.suppressHeader ? 1 : 0) | (fields.update ? 2 : 0) |
-                              (fields.interrupted ? 4 : 0) | (fields.inhibitDisplay ? 8 : 0),
-                          (fields.serial ? 1 : 0) | (fields.nationalOption & 7) << 1};
-  for (int i = 0; i < 8; ++i) packet.bytes[2 + i] = Hamming84Encode(nibbles[i]);
+  const int nibbles[kHeaderBytes] = {fields.page & 0x0F,
+                                     (fields.page >> 4) & 0x0F,
+                                     s1,
+                                     s2 | (fields.erase ? 8 : 0),
+                                     s3,
+                                     s4 | (fields.newsflash ? 4 : 0) | (fields.subtitle ? 8 : 0),
+                                     (fields.suppressHeader ? 1 : 0) | (fields.update ? 2 : 0) |
+                                         (fields.interrupted ? 4 : 0) |
+                                         (fields.inhibitDisplay ? 8 : 0),
+                                     (fields.serial ? 1 : 0) | (fields.nationalOption & 7) << 1};
+  for (int i = 0; i < kHeaderBytes; ++i) packet.bytes[2 + i] = Hamming84Encode(nibbles[i]);
   PutText(packet, kHeaderTextOffset, kHeaderTextLength, text);
   return packet;
 }

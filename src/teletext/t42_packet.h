@@ -24,23 +24,7 @@ struct PacketAddress {
 // Empty when a byte of the address cannot be corrected.
 std::optional<PacketAddress> DecodeAddress(const Packet& packet);
 
-// The eight Hamming-coded bytes of a header, decoded: -1 where a byte cannot be corrected.
-// Index: 0 page units, 1 page tens, 2 S1, 3 S2 + C4, 4 S3, 5 S4 + C5 + C6, 6 C7-C10, 7 C11-C14.
-using HeaderNibbles = std::array<int, 8>;
-HeaderNibbles DecodeHeaderNibbles(const Packet& packet);
-
-// Control bits of a header, from its nibbles (bits of an uncorrectable byte read as 0).
-struct HeaderFlags {
-  bool erase = false;        // C4
-  bool newsflash = false;    // C5
-  bool subtitle = false;     // C6
-  bool interrupted = false;  // C9
-  bool serial = false;       // C11
-  int nationalOption = 0;    // C12 + 2 C13 + 4 C14
-};
-HeaderFlags FlagsOf(const HeaderNibbles& nibbles);
-
-// Builders for sources that generate packets.
+// What a page header says: sources build headers from it, receivers read it back.
 struct HeaderFields {
   int magazine = 1;             // 1-8
   int page = 0;                 // two hex digits, 0x00-0xFF
@@ -53,8 +37,36 @@ struct HeaderFields {
   bool interrupted = false;     // C9
   bool inhibitDisplay = false;  // C10
   bool serial = true;           // C11
-  int nationalOption = 0;
+  int nationalOption = 0;       // C12 + 2 C13 + 4 C14
+
+  bool operator==(const HeaderFields&) const = default;
 };
+
+// The eight Hamming-coded bytes of a header after its address, in the order they are sent.
+enum HeaderByte {
+  kPageUnits,
+  kPageTens,
+  kSubcodeS1,
+  kSubcodeS2AndC4,
+  kSubcodeS3,
+  kSubcodeS4AndC5C6,
+  kControlC7ToC10,
+  kControlC11ToC14,
+  kHeaderBytes
+};
+
+struct DecodedHeader {
+  // The bits of a byte that cannot be corrected read as 0; magazine is 0 when the address cannot
+  // be corrected.
+  HeaderFields fields;
+  // Each byte's 4 bits as received, -1 where it cannot be corrected: a receiver that matches
+  // page digits or reports reception errors needs to know which.
+  std::array<int, kHeaderBytes> nibbles{};
+
+  bool Valid(HeaderByte byte) const { return nibbles[byte] >= 0; }
+};
+DecodedHeader DecodeHeader(const Packet& packet);
+
 Packet MakeHeader(const HeaderFields& fields, std::string_view text);
 // A row packet; text is taken as 7-bit characters, padded with spaces to 40.
 Packet MakeRow(int magazine, int row, std::string_view text);

@@ -26,6 +26,22 @@ constexpr std::uint8_t kFramingCode = 0xE4;
 constexpr std::size_t kLargestPes = 65536 + 6;
 
 constexpr long long kPtsRange = 1LL << 33;
+// Time stamps (90 kHz) move on by a frame or so from one teletext PES to the next. A step forward
+// of up to ten seconds, across the top of the range or not, is the stream's progress; a step back
+// of up to a second is reordering; anything else is a discontinuity (a splice, a crafted file),
+// over which the timeline goes on by one frame.
+constexpr long long kLongestPtsStep = 10 * 90000;
+constexpr long long kPtsJitter = 90000;
+constexpr long long kDiscontinuityStep = 3600;
+// No recording lasts a month; a file claiming longer stops its clock there rather than overflow.
+constexpr long long kLongestTimeline = 31LL * 24 * 3600 * 90000;
+
+long long PtsStep(long long from, long long to) {
+  const long long forward = (to - from) & (kPtsRange - 1);
+  if (forward <= kLongestPtsStep) return forward;
+  if (kPtsRange - forward <= kPtsJitter) return forward - kPtsRange;
+  return kDiscontinuityStep;
+}
 
 std::uint8_t Reversed(std::uint8_t byte) {
   std::uint8_t out = 0;
@@ -66,7 +82,8 @@ void TsTeletextReader::Feed(std::span<const std::uint8_t> bytes) {
 void TsTeletextReader::Finish() {
   Scan(true);
   buffer_.clear();
-  for (int pid = 0; pid < static_cast<int>(pids_.size()); ++pid) EndPes(pid, pids_[pid]);
+  pendingSkip_ = 0;
+  for (auto& [pid, state] : pids_) EndPes(pid, state);
 }
 
 bool TsTeletextReader::SyncedAt(std::size_t position, std::size_t stride, bool atEnd) const {
@@ -79,7 +96,7 @@ bool TsTeletextReader::SyncedAt(std::size_t position, std::size_t stride, bool a
 }
 
 void TsTeletextReader::Scan(bool atEnd) {
-  std::size_t position = 0;
+  std::size_t position = pendingSkip_;
   const std::size_t lookahead = (kSyncRun - 1) * kM2tsPacket + kTsPacket;
   while (true) {
     if (stride_ == 0) {
@@ -106,8 +123,11 @@ void TsTeletextReader::Scan(bool atEnd) {
     TransportPacket(buffer_.data() + position);
     position += stride_;
   }
-  buffer_.erase(buffer_.begin(),
-                buffer_.begin() + static_cast<std::ptrdiff_t>(std::min(position, buffer_.size())));
+  // In sync, the position may already lie past the end (an M2TS packet's next time stamp not
+  // yet fed): those bytes are skipped when they come, so the cut changes nothing.
+  const std::size_t used = std::min(position, buffer_.size());
+  pendingSkip_ = position - used;
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void TsTeletextReader::TransportPacket(const std::uint8_t* packet) {
@@ -243,11 +263,10 @@ void TsTeletextReader::EndPes(int pid, PidState& state) {
                           static_cast<long long>(pes[10]) << 22 |
                           static_cast<long long>(pes[11] >> 1) << 15 |
                           static_cast<long long>(pes[12]) << 7 | pes[13] >> 1;
-    if (firstPts_ < 0) firstPts_ = lastPts_ = pts;
-    if (pts < lastPts_ - kPtsRange / 2) ++ptsWraps_;
+    if (lastPts_ >= 0) ptsTicks_ = std::min(ptsTicks_ + PtsStep(lastPts_, pts), kLongestTimeline);
     lastPts_ = pts;
-    const long long ticks = pts + ptsWraps_ * kPtsRange - firstPts_;
-    at = std::max(lastTime_, std::chrono::nanoseconds(ticks * 100000 / 9));
+    at = std::max(lastTime_,
+                  std::chrono::nanoseconds(ptsTicks_ / 9 * 100000 + ptsTicks_ % 9 * 100000 / 9));
   }
   lastTime_ = at;
 

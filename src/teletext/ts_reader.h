@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,16 +56,17 @@ class TsTeletextReader {
   TsTeletextStream& StreamFor(int pid);
 
   std::vector<std::uint8_t> buffer_;
-  std::size_t stride_ = 0;  // 188 or 192 once in sync, 0 while looking for sync
+  std::size_t stride_ = 0;       // 188 or 192 once in sync, 0 while looking for sync
+  std::size_t pendingSkip_ = 0;  // M2TS time stamp bytes, still to come, already stepped over
   std::vector<int> programMapPids_;
-  std::vector<PidState> pids_ = std::vector<PidState>(0x2000);
+  // Only the PIDs the stream uses: a table of all 8192 costs more than reading a short stream.
+  std::map<int, PidState> pids_;
   std::vector<TsTeletextStream> streams_;
   std::vector<bool> pmtTeletext_ = std::vector<bool>(0x2000);
 
   // Presentation time stamps (90 kHz, 33 bits) made continuous and relative to the first.
-  long long firstPts_ = -1;
-  long long lastPts_ = 0;
-  long long ptsWraps_ = 0;
+  long long lastPts_ = -1;
+  long long ptsTicks_ = 0;
   std::chrono::nanoseconds lastTime_{};
 
   long long transportPackets_ = 0;

@@ -19,12 +19,8 @@ constexpr milliseconds kSpacing{10};
 
 Packet Header(int magazine, int page, bool serial = true, bool erase = false,
               const std::string& text = "") {
-  teletext::HeaderFields fields;
-  fields.magazine = magazine;
-  fields.page = page;
-  fields.serial = serial;
-  fields.erase = erase;
-  return MakeHeader(fields, text.empty() ? "HEADER " + std::to_string(magazine) : text);
+  return MakeHeader({.magazine = magazine, .page = page, .erase = erase, .serial = serial},
+                    text.empty() ? "HEADER " + std::to_string(magazine) : text);
 }
 
 std::string Padded(const std::string& text) {
@@ -127,13 +123,11 @@ TEST(Acquisition, RowsBeyondTwentyThreeAreIgnoredByALevelOneChip) {
 }
 
 TEST(Acquisition, StatusRowHoldsTheHeadersControlDataAndTheSearchState) {
-  teletext::HeaderFields fields;
-  fields.magazine = 8;
-  fields.page = 0x42;
-  fields.subcode = 0x0305;
-  fields.erase = true;
-  fields.nationalOption = 1;
-  Stream s({MakeHeader(fields, "STATUS"), Header(1, 0x99)});
+  Stream s(
+      {MakeHeader(
+           {.magazine = 8, .page = 0x42, .subcode = 0x0305, .erase = true, .nationalOption = 1},
+           "STATUS"),
+       Header(1, 0x99)});
   s.board.decoder.RequestPage(842);
   EXPECT_EQ(s.board.StatusRow()[decoder::kStatusSearchColumn] & decoder::kStatusSearching,
             decoder::kStatusSearching);

@@ -14,10 +14,9 @@ using chiptest::Board;
 using std::chrono::milliseconds;
 
 std::unique_ptr<teletext::PacketSource> SmallService() {
-  teletext::HeaderFields fields;
-  return chiptest::Loop(
-      {teletext::MakeHeader(fields, "PETIT SERVICE"), teletext::MakeRow(1, 1, "une ligne")},
-      milliseconds(20));
+  return chiptest::Loop({teletext::MakeHeader({.magazine = 1}, "PETIT SERVICE"),
+                         teletext::MakeRow(1, 1, "une ligne")},
+                        milliseconds(20));
 }
 
 TEST(Bus, OnlyTheDecodersTwoAddressesAreAcknowledged) {

@@ -15,7 +15,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 std::unique_ptr<teletext::PacketSource> Demo() {
-  return std::make_unique<teletext::DemoService>(
+  return teletext::MakeDemoService(
       [] { return std::chrono::system_clock::from_time_t(1727119964); });
 }
 

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "board.h"
 #include "decoder/registers.h"
-#include "support/test_data.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
 #include "teletext/open_source.h"
 
 namespace {
@@ -24,21 +24,14 @@ std::unique_ptr<Board> Open(const std::filesystem::path& path) {
   return std::make_unique<Board>(std::move(opened.source));
 }
 
-class FrenchDvb : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto dir = support::TeletextDataDir();
-    if (!dir) GTEST_SKIP() << support::MissingDataReason();
-    dir_ = *dir;
-  }
-  std::filesystem::path dir_;
-};
+using FrenchDvb = support::RecordedDataTest;
+using TeefaxPages = support::RecordedDataTest;
 
 TEST_F(FrenchDvb, PagesFromTheTransportStreamMatchThoseFromItsT42Extraction) {
   for (const int page : {100, 101, 888, 500}) {
     SCOPED_TRACE(page);
-    auto fromTs = Open(dir_ / "ts/tsduck-test-012-arte-fr.ts");
-    auto fromT42 = Open(dir_ / "t42/arte-tnt-fr.t42");
+    auto fromTs = Open(DataDir() / "ts/tsduck-test-012-arte-fr.ts");
+    auto fromT42 = Open(DataDir() / "t42/arte-tnt-fr.t42");
     ASSERT_TRUE(fromTs && fromT42);
     for (Board* board : {fromTs.get(), fromT42.get()}) {
       board->decoder.RequestPage(page);
@@ -54,7 +47,7 @@ TEST_F(FrenchDvb, PagesFromTheTransportStreamMatchThoseFromItsT42Extraction) {
 }
 
 TEST_F(FrenchDvb, ShowsArtesIndexPage) {
-  auto board = Open(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  auto board = Open(DataDir() / "ts/tsduck-test-012-arte-fr.ts");
   ASSERT_TRUE(board);
   board->decoder.RequestPage(100);
   board->At(seconds(1));
@@ -64,15 +57,14 @@ TEST_F(FrenchDvb, ShowsArtesIndexPage) {
 }
 
 TEST(TtiPages, PageWithEscapedControlCodesLandsInMemoryWithTheRightBytes) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("teletexte-page-" + std::to_string(std::random_device{}()) + ".tti");
+  const support::ScratchFolder folder;
+  const auto path = folder / "page.tti";
   std::ofstream(path, std::ios::binary) << "DE,Essai\r\nPN,12301\r\nSC,0000\r\nPS,8000\r\n"
                                            "OL,1,\x1b"
                                            "ARouge\x1b]\x1bGsur fond\r\n"
                                            "OL,5,\x1bQ\x7f\x7f\x1bY\x1b\x5e"
                                            "fin\r\n";
   auto board = Open(path);
-  std::filesystem::remove(path);
   ASSERT_TRUE(board);
   board->decoder.RequestPage(123);
   board->At(milliseconds(100));
@@ -90,10 +82,8 @@ TEST(TtiPages, PageWithEscapedControlCodesLandsInMemoryWithTheRightBytes) {
   EXPECT_EQ(Row(page, 0).substr(8, 3), "123");
 }
 
-TEST(TtiPages, TeefaxSubpagesRotateWithTheirNationalOption) {
-  const auto dir = support::TeletextDataDir();
-  if (!dir) GTEST_SKIP() << support::MissingDataReason();
-  auto board = Open(*dir / "tti/teefax");
+TEST_F(TeefaxPages, SubpagesRotateWithTheirNationalOption) {
+  auto board = Open(DataDir() / "tti/teefax");
   ASSERT_TRUE(board);
   board->decoder.RequestPage(760);
   std::set<std::string> pages;  // rows 1-23: the header's clock changes every second

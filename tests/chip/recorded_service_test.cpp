@@ -1,13 +1,12 @@
 // The chip fed by the French broadcast recording, driven by the program's decoder commands.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "board.h"
 #include "decoder/registers.h"
-#include "support/test_data.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
 #include "teletext/hamming.h"
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
@@ -23,15 +22,13 @@ const std::chrono::nanoseconds kSpacing =
     teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
 
 // The recording, read independently of the source under test.
-class RecordedServiceTest : public testing::Test {
+class RecordedServiceTest : public support::RecordedDataTest {
  protected:
   void SetUp() override {
-    const auto dir = support::TeletextDataDir();
-    if (!dir) GTEST_SKIP() << support::MissingDataReason();
-    path_ = *dir / "t42/arte-tnt-fr.t42";
-    std::ifstream file(path_, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    packets_ = teletext::ReadT42(bytes, kSpacing);
+    RecordedDataTest::SetUp();
+    if (IsSkipped()) return;
+    path_ = DataDir() / "t42/arte-tnt-fr.t42";
+    packets_ = teletext::ReadT42(support::ReadAll(path_), kSpacing);
     ASSERT_EQ(packets_.size(), 6412u);
   }
 
@@ -47,11 +44,13 @@ class RecordedServiceTest : public testing::Test {
   }
   // The first header of the page at or after index from, as packet index.
   std::optional<std::size_t> FindHeader(int pageNumber, std::size_t from = 0) const {
+    const int digits = (pageNumber / 10 % 10) << 4 | pageNumber % 10;
     for (std::size_t i = from; i < packets_.size(); ++i) {
       if (!IsHeader(i)) continue;
-      const int magazine = teletext::DecodeAddress(packets_[i])->magazine;
-      const auto n = teletext::DecodeHeaderNibbles(packets_[i]);
-      if (magazine * 100 + n[1] * 10 + n[0] == pageNumber) return i;
+      const teletext::DecodedHeader header = teletext::DecodeHeader(packets_[i]);
+      if (header.Valid(teletext::kPageTens) && header.Valid(teletext::kPageUnits) &&
+          header.fields.magazine == pageNumber / 100 && header.fields.page == digits)
+        return i;
     }
     return std::nullopt;
   }
@@ -146,7 +145,7 @@ TEST_F(RecordedServiceTest, NewRequestKeepsTheOldRowsUnderARollingHeaderUntilIts
   EXPECT_EQ(board->Capture()[decoder::kArrivalColumn], decoder::kPageSearchMark);
   // The header row rolls with the headers that are not flagged as out of sequence (C9).
   std::size_t passing = NextHeader(end);
-  while (teletext::FlagsOf(teletext::DecodeHeaderNibbles(packets_[passing])).interrupted)
+  while (teletext::DecodeHeader(packets_[passing]).fields.interrupted)
     passing = NextHeader(passing);
   ASSERT_LT(passing, *next) << "the recording sends 101 right after 100";
   board->AfterPacket(passing, kSpacing);

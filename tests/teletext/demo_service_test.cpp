@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "teletext/demo_pages.h"
 #include "teletext/hamming.h"
 #include "teletext/t42_packet.h"
 
@@ -37,10 +38,11 @@ std::vector<Transmission> Receive(teletext::PacketSource& source, nanoseconds un
     const auto address = teletext::DecodeAddress(packet);
     if (!address) continue;
     if (address->row == 0) {
-      const auto n = teletext::DecodeHeaderNibbles(packet);
+      const teletext::HeaderFields header = teletext::DecodeHeader(packet).fields;
+      const int tens = header.page >> 4, units = header.page & 0x0F;
       Transmission t;
-      t.page = n[1] < 10 && n[0] < 10 ? address->magazine * 100 + n[1] * 10 + n[0] : -1;
-      t.subcode = n[2] | (n[3] & 7) << 4 | n[4] << 8 | (n[5] & 3) << 12;
+      t.page = tens < 10 && units < 10 ? header.magazine * 100 + tens * 10 + units : -1;
+      t.subcode = header.subcode;
       t.at = packet.at;
       t.header = Text(packet, teletext::kHeaderTextOffset, teletext::kHeaderTextLength);
       seen.push_back(t);
@@ -57,8 +59,8 @@ std::chrono::system_clock::time_point FixedTime() {
 
 class DemoServiceTest : public testing::Test {
  protected:
-  teletext::DemoService service_{FixedTime};
-  std::vector<Transmission> pass_ = Receive(service_, service_.CycleLength());
+  std::unique_ptr<teletext::PacketSource> service_ = teletext::MakeDemoService(FixedTime);
+  std::vector<Transmission> pass_ = Receive(*service_, service_->CycleLength());
 
   const Transmission& Find(int page) {
     for (const auto& t : pass_)
@@ -75,8 +77,8 @@ class DemoServiceTest : public testing::Test {
 };
 
 TEST_F(DemoServiceTest, EveryPageComesRoundWithinARealServicesCycle) {
-  EXPECT_GE(service_.CycleLength(), seconds(20));
-  EXPECT_LE(service_.CycleLength(), seconds(30));
+  EXPECT_GE(service_->CycleLength(), seconds(20));
+  EXPECT_LE(service_->CycleLength(), seconds(30));
   std::set<int> expected;
   for (const auto& page : teletext::DemoPages()) expected.insert(page.number);
   EXPECT_EQ(Pages(), expected);
@@ -145,7 +147,7 @@ TEST_F(DemoServiceTest, WeatherSubpagesComeInTurn) {
   std::vector<int> subcodes;
   for (const auto& t : pass_)
     if (t.page == 102) subcodes.push_back(t.subcode);
-  for (const auto& t : Receive(service_, 3 * service_.CycleLength()))
+  for (const auto& t : Receive(*service_, 3 * service_->CycleLength()))
     if (t.page == 102) subcodes.push_back(t.subcode);
   ASSERT_GE(subcodes.size(), 6u);
   for (std::size_t i = 1; i < subcodes.size(); ++i)
@@ -153,10 +155,10 @@ TEST_F(DemoServiceTest, WeatherSubpagesComeInTurn) {
 }
 
 TEST(DemoService, EveryPacketDecodesAndEveryCharacterHasOddParity) {
-  teletext::DemoService service(FixedTime);
+  const auto service = teletext::MakeDemoService(FixedTime);
   nanoseconds last{-1};
-  for (teletext::Packet packet = service.Next(); packet.at < 2 * service.CycleLength();
-       packet = service.Next()) {
+  for (teletext::Packet packet = service->Next(); packet.at < 2 * service->CycleLength();
+       packet = service->Next()) {
     EXPECT_GT(packet.at, last);
     last = packet.at;
     const auto address = teletext::DecodeAddress(packet);

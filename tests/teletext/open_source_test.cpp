@@ -2,39 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "support/test_data.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using support::Bytes;
 
 class OpenSourceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("teletexte-open-" + std::to_string(std::random_device{}()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const Bytes& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const fs::path path = folder_ / name;
+    support::WriteAll(path, bytes);
     return path;
   }
 
-  fs::path dir_;
+  const support::ScratchFolder folder_;
 };
 
 Bytes T42(const std::vector<teletext::Packet>& packets) {
@@ -45,10 +36,8 @@ Bytes T42(const std::vector<teletext::Packet>& packets) {
 }
 
 Bytes SmallPage() {
-  teletext::HeaderFields fields;
-  fields.page = 0x23;
-  return T42({teletext::MakeHeader(fields, "TEST"), teletext::MakeRow(1, 1, "Bonjour"),
-              teletext::MakeRow(1, 2, "Au revoir")});
+  return T42({teletext::MakeHeader({.magazine = 1, .page = 0x23}, "TEST"),
+              teletext::MakeRow(1, 1, "Bonjour"), teletext::MakeRow(1, 2, "Au revoir")});
 }
 
 Bytes JpegLike(std::size_t size) {
@@ -99,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(OpenSourceTest, MissingFileAndFolderWithoutPagesAreRefusedByName) {
-  for (const fs::path& path : {dir_ / "absent.t42", dir_}) {
+  for (const fs::path& path : {folder_ / "absent.t42", folder_.Path()}) {
     const teletext::OpenedSource opened = teletext::OpenSource(path);
     EXPECT_EQ(opened.source, nullptr);
     EXPECT_NE(opened.error.find(path.string()), std::string::npos) << opened.error;
@@ -132,10 +121,10 @@ TEST_F(OpenSourceTest, RecordingsWithoutTimingGoOutAtTheRateAsked) {
   EXPECT_NE(opened.source->Description().find("50 paquets/s"), std::string::npos);
 }
 
-TEST(OpenSourceData, FrenchRecordingOpensWithItsPacketsAtBroadcastRate) {
-  const auto dir = support::TeletextDataDir();
-  if (!dir) GTEST_SKIP() << support::MissingDataReason();
-  const teletext::OpenedSource opened = teletext::OpenSource(*dir / "t42/arte-tnt-fr.t42");
+using OpenSourceData = support::RecordedDataTest;
+
+TEST_F(OpenSourceData, FrenchRecordingOpensWithItsPacketsAtBroadcastRate) {
+  const teletext::OpenedSource opened = teletext::OpenSource(DataDir() / "t42/arte-tnt-fr.t42");
   ASSERT_NE(opened.source, nullptr) << opened.error;
   EXPECT_EQ(opened.source->CycleLength(),
             6412 * teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond));

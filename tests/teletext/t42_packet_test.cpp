@@ -7,36 +7,55 @@
 namespace {
 
 using teletext::DecodeAddress;
+using teletext::HeaderFields;
+
+struct RoundTrip {
+  HeaderFields sent{};
+  int damagedByte = -1;  // a header byte given two bit errors, or -1 when all arrive intact
+  HeaderFields read{};   // what a receiver reads back from the damaged header
+};
 
 TEST(T42Packet, HeaderFieldsSurviveEncodingAndDecoding) {
-  teletext::HeaderFields fields;
-  fields.magazine = 8;
-  fields.page = 0x88;
-  fields.subcode = 0x3F7F;
-  fields.erase = true;
-  fields.subtitle = true;
-  fields.serial = true;
-  fields.nationalOption = 1;
-  const teletext::Packet header = teletext::MakeHeader(fields, "ARTE");
-  const auto address = DecodeAddress(header);
-  ASSERT_TRUE(address);
-  EXPECT_EQ(address->magazine, 8);
-  EXPECT_EQ(address->row, 0);
-  const teletext::HeaderNibbles nibbles = teletext::DecodeHeaderNibbles(header);
-  EXPECT_EQ(nibbles[0], 8);
-  EXPECT_EQ(nibbles[1], 8);
-  EXPECT_EQ(nibbles[2], 0xF);    // S1
-  EXPECT_EQ(nibbles[3] & 7, 7);  // S2
-  EXPECT_EQ(nibbles[4], 0xF);    // S3
-  EXPECT_EQ(nibbles[5] & 3, 3);  // S4
-  const teletext::HeaderFlags flags = teletext::FlagsOf(nibbles);
-  EXPECT_TRUE(flags.erase);
-  EXPECT_TRUE(flags.subtitle);
-  EXPECT_FALSE(flags.newsflash);
-  EXPECT_TRUE(flags.serial);
-  EXPECT_EQ(flags.nationalOption, 1);
-  EXPECT_EQ(header.bytes[teletext::kHeaderTextOffset], teletext::WithOddParity('A'));
-  EXPECT_EQ(header.bytes[teletext::kHeaderTextOffset + 31], teletext::WithOddParity(' '));
+  const RoundTrip cases[] = {
+      {.sent = {.magazine = 1, .page = 0x00, .serial = false}},
+      {.sent = {.magazine = 8,
+                .page = 0x88,
+                .subcode = 0x3F7F,
+                .erase = true,
+                .subtitle = true,
+                .nationalOption = 1}},
+      {.sent = {.magazine = 3,
+                .page = 0xFF,
+                .subcode = 0x2A51,
+                .newsflash = true,
+                .suppressHeader = true,
+                .update = true,
+                .interrupted = true,
+                .inhibitDisplay = true,
+                .nationalOption = 7}},
+      // The bits of an uncorrectable byte read as 0.
+      {.sent = {.magazine = 5, .page = 0x47, .subcode = 0x0071, .erase = true},
+       .damagedByte = teletext::kSubcodeS2AndC4,
+       .read = {.magazine = 5, .page = 0x47, .subcode = 0x0001}},
+      {.sent = {.magazine = 2, .page = 0x19, .nationalOption = 3},
+       .damagedByte = teletext::kControlC11ToC14,
+       .read = {.magazine = 2, .page = 0x19, .serial = false}},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.sent.magazine << std::hex << c.sent.page);
+    teletext::Packet header = teletext::MakeHeader(c.sent, "ARTE");
+    if (c.damagedByte >= 0) header.bytes[2 + c.damagedByte] ^= 0x03;
+    const auto address = DecodeAddress(header);
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->row, 0);
+    const teletext::DecodedHeader decoded = teletext::DecodeHeader(header);
+    EXPECT_EQ(decoded.fields, c.damagedByte < 0 ? c.sent : c.read);
+    for (int byte = 0; byte < teletext::kHeaderBytes; ++byte)
+      EXPECT_EQ(decoded.Valid(static_cast<teletext::HeaderByte>(byte)), byte != c.damagedByte)
+          << "byte " << byte;
+    EXPECT_EQ(header.bytes[teletext::kHeaderTextOffset], teletext::WithOddParity('A'));
+    EXPECT_EQ(header.bytes[teletext::kHeaderTextOffset + 31], teletext::WithOddParity(' '));
+  }
 }
 
 TEST(T42Packet, RowAddressesCoverAllThirtyTwoRows) {
@@ -58,9 +77,11 @@ TEST(T42Packet, AddressWithOneBadBitIsCorrectedAndWithTwoIsRejected) {
 }
 
 TEST(T42Packet, UncorrectableControlByteReadsAsMinusOne) {
-  teletext::Packet header = teletext::MakeHeader({}, "");
+  teletext::Packet header = teletext::MakeHeader({.page = 0x23}, "");
   header.bytes[2] ^= 0x03;
-  EXPECT_EQ(teletext::DecodeHeaderNibbles(header)[0], -1);
+  const teletext::DecodedHeader decoded = teletext::DecodeHeader(header);
+  EXPECT_EQ(decoded.nibbles[teletext::kPageUnits], -1);
+  EXPECT_EQ(decoded.nibbles[teletext::kPageTens], 2);
 }
 
 }  // namespace

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 
-#include "support/test_data.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using support::Bytes;
 using teletext::Packet;
 
 constexpr int kPmtPid = 0x100;
@@ -267,17 +267,124 @@ TEST(TsReader, DamageCostsOnlyThePesItTouches) {
   for (const Case& c : cases) EXPECT_EQ(PesSeen(c.damage(clean)), c.expected) << c.name;
 }
 
+// Everything the reader gives out, to compare two readings of the same bytes.
+struct Reading {
+  // Stream PID, packet bytes and time, for every packet of every stream.
+  std::vector<std::tuple<int, std::array<std::uint8_t, 42>, std::chrono::nanoseconds>> packets;
+  std::vector<long long> counters;
+  bool operator==(const Reading&) const = default;
+};
+void PrintTo(const Reading& reading, std::ostream* out) {
+  *out << reading.packets.size() << " packets; TS packets, sync losses, damaged, continuity:";
+  for (const long long counter : reading.counters) *out << ' ' << counter;
+}
+
+Reading ReadInPieces(const Bytes& bytes, const std::vector<std::size_t>& cuts) {
+  teletext::TsTeletextReader reader;
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    reader.Feed(std::span(bytes.data() + from, cut - from));
+    from = cut;
+  }
+  reader.Feed(std::span(bytes.data() + from, bytes.size() - from));
+  reader.Finish();
+  Reading reading;
+  for (const auto& stream : reader.Streams())
+    for (const Packet& packet : stream.packets)
+      reading.packets.emplace_back(stream.pid, packet.bytes, packet.at);
+  reading.counters = {reader.transportPackets(), reader.syncLosses(), reader.damagedPackets(),
+                      reader.continuityErrors()};
+  return reading;
+}
+
+// Where a file read happens to cut the stream changes nothing, clean or damaged, TS or M2TS.
+TEST(TsReader, ReadsTheSameWhereverThePiecesAreCut) {
+  for (const std::size_t stride : {188u, 192u}) {
+    const Built clean = TenPes(stride);
+    Bytes damaged = clean.bytes;
+    damaged[clean.where[3]] = 0x00;
+    damaged[clean.where[5] + 1] |= 0x80;
+    damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(clean.where[7]), 77, 0x47);
+    damaged.resize(damaged.size() - 100);
+    for (const Bytes& bytes : {clean.bytes, damaged}) {
+      SCOPED_TRACE(testing::Message() << "stride " << stride << ", " << bytes.size() << " bytes");
+      const Reading whole = ReadInPieces(bytes, {});
+      ASSERT_FALSE(whole.packets.empty());
+      for (std::size_t cut = 1; cut < bytes.size(); ++cut)
+        ASSERT_EQ(ReadInPieces(bytes, {cut}), whole) << "cut at " << cut;
+      for (const std::size_t piece : {1u, 3u, 4u, 187u, 188u, 189u, 191u, 192u, 193u, 500u}) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t cut = piece; cut < bytes.size(); cut += piece) cuts.push_back(cut);
+        ASSERT_EQ(ReadInPieces(bytes, cuts), whole) << "pieces of " << piece;
+      }
+    }
+  }
+}
+
+// The arrival time of each PES's packets, for PES at these time stamps.
+std::vector<std::chrono::nanoseconds> PesTimes(const std::vector<long long>& pts,
+                                               const std::vector<Packet>& packets) {
+  TsBuilder ts;
+  ts.Pat();
+  ts.Pmt({kTeletextPid});
+  for (const long long stamp : pts) ts.Pes(kTeletextPid, stamp, packets);
+  teletext::TsTeletextReader reader;
+  reader.Feed(ts.bytes);
+  reader.Finish();
+  std::vector<std::chrono::nanoseconds> times;
+  const auto streams = reader.Streams();
+  if (streams.empty()) return times;
+  for (std::size_t i = 0; i < streams[0].packets.size(); i += packets.size())
+    times.push_back(streams[0].packets[i].at);
+  return times;
+}
+
+TEST(TsReader, TimeStampsWrapOnlyWhereTheStreamMovesOn) {
+  constexpr long long kTop = 1LL << 33;
+  struct Case {
+    const char* name;
+    std::vector<long long> pts;
+    std::vector<int> milliseconds;
+  };
+  const std::vector<Case> cases = {
+      {"steady", {900000, 903600, 907200}, {0, 40, 80}},
+      {"wrap", {kTop - 3600, 0, 3600}, {0, 40, 80}},
+      {"wrap between two stamps", {kTop - 1800, 1800, 5400}, {0, 40, 80}},
+      {"jump back", {900000, 903600, 0, 3600}, {0, 40, 80, 120}},
+      {"jump forward by hours", {0, 3600, 324003600, 324007200}, {0, 40, 80, 120}},
+      {"reordered a little", {7200, 3600, 10800}, {0, 0, 40}},
+      {"falls from the top that are no wraps",
+       {kTop - 1, 0, kTop - 1, 0, kTop - 1},
+       {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> milliseconds;
+    for (const auto at : PesTimes(c.pts, PesPackets(0)))
+      milliseconds.push_back(
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(at).count()));
+    EXPECT_EQ(milliseconds, c.milliseconds) << c.name;
+  }
+}
+
+// Enough falls from the top of the range to overflow the time if each counted as a wrap.
+TEST(TsReader, ManyFallsFromTheTopKeepTheTimesInOrderAndNear) {
+  std::vector<long long> pts;
+  for (int i = 0; i < 12000; ++i) pts.push_back(i % 2 == 0 ? (1LL << 33) - 1 : 0);
+  const auto times = PesTimes(pts, {teletext::MakeRow(1, 1, "alternance")});
+  ASSERT_EQ(times.size(), pts.size());
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+  EXPECT_LT(times.back(), std::chrono::seconds(1));
+}
+
 TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   TsBuilder ts;
   ts.Pat();
   ts.Pmt({0x500, 0x501});
   ts.Pes(0x500, 0, PesPackets(1));
   ts.Pes(0x501, 0, PesPackets(2));
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("teletexte-two-streams-" + std::to_string(std::random_device{}()) + ".ts");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(ts.bytes.data()),
-             static_cast<std::streamsize>(ts.bytes.size()));
+  const support::ScratchFolder folder;
+  const auto path = folder / "two-streams.ts";
+  support::WriteAll(path, ts.bytes);
 
   auto first = teletext::OpenSource(path);
   ASSERT_TRUE(first.source) << first.error;
@@ -295,42 +402,26 @@ TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
   EXPECT_FALSE(wrong.source);
   EXPECT_NE(wrong.error.find(path.string()), std::string::npos) << wrong.error;
   EXPECT_NE(wrong.error.find("0x0500 (1280)"), std::string::npos) << wrong.error;
-  std::filesystem::remove(path);
 }
 
 TEST(TsReader, StreamWithoutTeletextIsRefusedByName) {
   TsBuilder ts;
   ts.Pat();
   ts.Pmt({});
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("teletexte-no-teletext-" + std::to_string(std::random_device{}()) + ".ts");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(ts.bytes.data()),
-             static_cast<std::streamsize>(ts.bytes.size()));
+  const support::ScratchFolder folder;
+  const auto path = folder / "no-teletext.ts";
+  support::WriteAll(path, ts.bytes);
   const auto opened = teletext::OpenSource(path);
   EXPECT_FALSE(opened.source);
   EXPECT_NE(opened.error.find(path.string()), std::string::npos);
   EXPECT_NE(opened.error.find("pas de télétexte"), std::string::npos) << opened.error;
-  std::filesystem::remove(path);
 }
 
-class FrenchRecordingTs : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto dir = support::TeletextDataDir();
-    if (!dir) GTEST_SKIP() << support::MissingDataReason();
-    dir_ = *dir;
-  }
-  static Bytes Read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-  }
-  std::filesystem::path dir_;
-};
+using FrenchRecordingTs = support::RecordedDataTest;
 
 TEST_F(FrenchRecordingTs, GivesTheSamePacketsAsItsT42Extraction) {
-  const Bytes t42 = Read(dir_ / "t42/arte-tnt-fr.t42");
-  auto opened = teletext::OpenSource(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  const Bytes t42 = support::ReadAll(DataDir() / "t42/arte-tnt-fr.t42");
+  auto opened = teletext::OpenSource(DataDir() / "ts/tsduck-test-012-arte-fr.ts");
   ASSERT_TRUE(opened.source) << opened.error;
   EXPECT_NE(opened.source->Description().find("0x042C"), std::string::npos);
   std::chrono::nanoseconds last{};
@@ -354,7 +445,7 @@ TEST_F(FrenchRecordingTs, GivesTheSamePacketsAsItsT42Extraction) {
 
 // Cut and scrambled copies of the real stream: whatever survives is read, nothing breaks.
 TEST_F(FrenchRecordingTs, DamagedCopiesNeverBreakTheReader) {
-  const Bytes original = Read(dir_ / "ts/tsduck-test-012-arte-fr.ts");
+  const Bytes original = support::ReadAll(DataDir() / "ts/tsduck-test-012-arte-fr.ts");
   std::mt19937 random(42);
   for (int round = 0; round < 12; ++round) {
     Bytes bytes(original.begin(),

@@ -2,9 +2,10 @@
 
 #include <ctime>
 #include <fstream>
-#include <random>
 
-#include "support/test_data.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
+#include "teletext/header_stamper.h"
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "teletext/tti_reader.h"
@@ -83,34 +84,35 @@ TEST(TtiReader, RecognisesTtiTextAndNothingElse) {
 
 TEST(TtiSource, SendsEveryPageWithItsHeaderRowsAndStatus) {
   auto parsed = ParseTti(kTwoSubpages);
-  teletext::TtiSource source(std::move(parsed.pages), std::string(teletext::kDefaultTtiHeader),
-                             "essai", [] { return std::chrono::system_clock::from_time_t(0); });
-  const teletext::Packet header = source.Next();
+  const auto source =
+      teletext::MakeTtiSource(std::move(parsed.pages), std::string(teletext::kDefaultTtiHeader),
+                              "essai", [] { return std::chrono::system_clock::from_time_t(0); });
+  const teletext::Packet header = source->Next();
   const auto address = teletext::DecodeAddress(header);
   ASSERT_TRUE(address);
   EXPECT_EQ(address->magazine, 1);
   EXPECT_EQ(address->row, 0);
-  const auto nibbles = teletext::DecodeHeaderNibbles(header);
-  EXPECT_EQ(nibbles[1] << 4 | nibbles[0], 0x23);
-  EXPECT_EQ(teletext::FlagsOf(nibbles).nationalOption, 1);
+  const teletext::HeaderFields fields = teletext::DecodeHeader(header).fields;
+  EXPECT_EQ(fields.page, 0x23);
+  EXPECT_EQ(fields.nationalOption, 1);
   EXPECT_EQ(header.bytes[teletext::kHeaderTextOffset] & 0x7F, '1');
-  const teletext::Packet row = source.Next();
+  const teletext::Packet row = source->Next();
   EXPECT_EQ(teletext::DecodeAddress(row)->row, 1);
   EXPECT_EQ(row.bytes[2] & 0x7F, 0x01);
-  EXPECT_EQ(teletext::DecodeAddress(source.Next())->row, 2);
-  EXPECT_EQ(teletext::DecodeAddress(source.Next())->row, 27);  // the links
+  EXPECT_EQ(teletext::DecodeAddress(source->Next())->row, 2);
+  EXPECT_EQ(teletext::DecodeAddress(source->Next())->row, 27);  // the links
 }
 
 TEST(TtiSource, TimedSubpagesTakeTurns) {
   auto parsed = ParseTti(kTwoSubpages);
-  teletext::TtiSource source(std::move(parsed.pages), std::string(teletext::kDefaultTtiHeader),
-                             "essai", [] { return std::chrono::system_clock::from_time_t(0); });
+  const auto source =
+      teletext::MakeTtiSource(std::move(parsed.pages), std::string(teletext::kDefaultTtiHeader),
+                              "essai", [] { return std::chrono::system_clock::from_time_t(0); });
   std::vector<int> subcodes;
-  for (teletext::Packet packet = source.Next(); packet.at < std::chrono::seconds(21);
-       packet = source.Next()) {
+  for (teletext::Packet packet = source->Next(); packet.at < std::chrono::seconds(21);
+       packet = source->Next()) {
     if (teletext::DecodeAddress(packet)->row != 0) continue;
-    const auto n = teletext::DecodeHeaderNibbles(packet);
-    const int subcode = n[2];
+    const int subcode = teletext::DecodeHeader(packet).fields.subcode;
     if (subcodes.empty() || subcodes.back() != subcode) subcodes.push_back(subcode);
   }
   EXPECT_EQ(subcodes, (std::vector<int>{1, 2, 1, 2, 1}));  // 5 s each
@@ -134,13 +136,10 @@ TEST(TtiSource, HeaderFollowsTheServicesTemplate) {
 }
 
 TEST(TtiFiles, FolderTakesTheHeaderTemplateOfItsInserter) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("teletexte-vbit-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(folder);
+  const support::ScratchFolder folder;
   std::ofstream(folder / "P100.tti") << "PN,10001\r\nOL,1,bonjour\r\n";
   std::ofstream(folder / "vbit.conf") << "mode=pi\r\nheader_template=MAISON %%#\r\n";
-  auto opened = teletext::OpenSource(folder, 50);
-  std::filesystem::remove_all(folder);
+  auto opened = teletext::OpenSource(folder.Path(), 50);
   ASSERT_TRUE(opened.source) << opened.error;
   const teletext::Packet header = opened.source->Next();
   std::string text;
@@ -150,28 +149,25 @@ TEST(TtiFiles, FolderTakesTheHeaderTemplateOfItsInserter) {
   EXPECT_EQ(opened.source->Next().at - header.at, teletext::PacketSpacing(50));
 }
 
-TEST(TtiFiles, TeefaxFolderAndFileOpen) {
-  const auto dir = support::TeletextDataDir();
-  if (!dir) GTEST_SKIP() << support::MissingDataReason();
-  const auto folder = teletext::OpenSource(*dir / "tti/teefax");
+using TtiData = support::RecordedDataTest;
+
+TEST_F(TtiData, TeefaxFolderAndFileOpen) {
+  const auto folder = teletext::OpenSource(DataDir() / "tti/teefax");
   ASSERT_TRUE(folder.source) << folder.error;
   EXPECT_NE(folder.source->Description().find("100 702 703 740 743 760"), std::string::npos)
       << folder.source->Description();
-  const auto file = teletext::OpenSource(*dir / "tti/qteletextmaker/Level1p5-Defcon.tti");
+  const auto file = teletext::OpenSource(DataDir() / "tti/qteletextmaker/Level1p5-Defcon.tti");
   ASSERT_TRUE(file.source) << file.error;
   EXPECT_NE(file.source->Description().find("116"), std::string::npos);
 }
 
 TEST(TtiFiles, FolderWithoutPagesIsRefusedByName) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("teletexte-empty-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(folder);
+  const support::ScratchFolder folder;
   std::ofstream(folder / "broken.tti") << "DE,nothing here\n";
-  const auto opened = teletext::OpenSource(folder);
+  const auto opened = teletext::OpenSource(folder.Path());
   EXPECT_FALSE(opened.source);
-  EXPECT_NE(opened.error.find(folder.string()), std::string::npos) << opened.error;
+  EXPECT_NE(opened.error.find(folder.Path().string()), std::string::npos) << opened.error;
   EXPECT_NE(opened.error.find("broken.tti"), std::string::npos) << opened.error;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "teletext/carousel.h"
+
+#include <algorithm>
+
+namespace teletext {
+namespace {
+
+constexpr std::chrono::nanoseconds kShortestCycle = std::chrono::seconds(1);
+
+}  // namespace
+
+Carousel::Carousel(Schedule schedule, HeaderStamper stamper, std::string description)
+    : schedule_(std::move(schedule)),
+      stamper_(std::move(stamper)),
+      description_(std::move(description)) {
+  pass_ = schedule_(passStart_);
+  firstPassLength_ = pass_.length;
+}
+
+std::chrono::nanoseconds Carousel::CycleLength() const {
+  return std::max(firstPassLength_, kShortestCycle);
+}
+
+Packet Carousel::Next() {
+  if (position_ >= pass_.packets.size()) {
+    passStart_ += pass_.length;
+    pass_ = schedule_(passStart_);
+    position_ = 0;
+    if (pass_.packets.empty()) {  // no page at all: blank packets that no receiver can decode
+      Packet blank;
+      blank.at = passStart_;
+      return blank;
+    }
+  }
+  Packet packet = pass_.packets[position_++];
+  stamper_.Stamp(packet);
+  return packet;
+}
+
+}  // namespace teletext

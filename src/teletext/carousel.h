@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "teletext/header_stamper.h"
+#include "teletext/packet_source.h"
+
+namespace teletext {
+
+// One pass over a service's pages: its packets with their times, and how long until the next
+// pass starts.
+struct Pass {
+  std::vector<Packet> packets;
+  std::chrono::nanoseconds length{};
+};
+
+// A generated service: its schedule builds one pass after another (which pages, which of their
+// subpages, when), and each header gets the live date and time as it goes out.
+class Carousel : public PacketSource {
+ public:
+  // The pass starting at `start`, counted from the start of the source.
+  using Schedule = std::function<Pass(std::chrono::nanoseconds start)>;
+
+  Carousel(Schedule schedule, HeaderStamper stamper, std::string description);
+
+  Packet Next() override;
+  // The first pass, and at least a second: a service of a few packets, or of none, still takes
+  // that long to come round.
+  std::chrono::nanoseconds CycleLength() const override;
+  std::string Description() const override { return description_; }
+
+ private:
+  Schedule schedule_;
+  HeaderStamper stamper_;
+  std::string description_;
+  std::chrono::nanoseconds firstPassLength_{};
+  Pass pass_;
+  std::size_t position_ = 0;
+  std::chrono::nanoseconds passStart_{};
+};
+
+}  // namespace teletext
