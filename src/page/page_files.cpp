@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace page {
 namespace {
@@ -50,16 +51,8 @@ std::string FileMessage(const char* action, const fs::path& path, const std::str
 
 constexpr const char* kNotRegular = "ce n'est pas un fichier ordinaire";
 
-FileResult WriteFailure(const fs::path& path, const std::string& reason) {
-  return {false, FileMessage("Impossible d'écrire le fichier \"", path, reason)};
-}
-
 FileResult WriteError(const fs::path& path, int error) {
   return WriteFailure(path, Reason(error, false));
-}
-
-FileResult ReadError(const fs::path& path, const std::string& reason) {
-  return {false, FileMessage("Impossible de lire le fichier \"", path, reason)};
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -91,6 +84,14 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+FileResult ReadFailure(const fs::path& path, const std::string& reason) {
+  return {false, FileMessage("Impossible de lire le fichier \"", path, reason)};
+}
+
+FileResult WriteFailure(const fs::path& path, const std::string& reason) {
+  return {false, FileMessage("Impossible d'écrire le fichier \"", path, reason)};
+}
 
 FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
   return WriteFileAtomically(path, bytes, WriteAll);
@@ -141,31 +142,42 @@ FileResult WritePageFile(const PageState& state, const fs::path& path) {
   return WriteFileAtomically(path, std::span(state.PageBuffer).first(kPageBytes));
 }
 
-FileResult ReadPageFile(PageState& state, const fs::path& path) {
+FileResult ReadFileBytes(const fs::path& path, std::size_t limit,
+                         std::vector<std::uint8_t>& bytes) {
   // Non-blocking, so that a pipe given as the file cannot freeze the window.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ReadError(path, Reason(errno, true));
+  if (fd < 0) return ReadFailure(path, Reason(errno, true));
   struct stat opened {};
   if (::fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode) && !S_ISDIR(opened.st_mode)) {
     ::close(fd);
-    return ReadError(path, kNotRegular);
+    return ReadFailure(path, kNotRegular);
   }
-  // Read whole before touching PageBuffer, so that a failing read changes nothing.
-  std::array<std::uint8_t, kPageBytes> bytes{};
-  std::size_t count = 0;
+  // Read whole before handing over, so that a failing read changes nothing.
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::vector<std::uint8_t> content;
   int error = 0;
-  while (count < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
+  while (content.size() < limit) {
+    const std::size_t count = content.size();
+    content.resize(count + std::min(kChunk, limit - count));
+    const ssize_t got = ::read(fd, content.data() + count, content.size() - count);
+    const int readError = got < 0 ? errno : 0;
+    content.resize(count + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (readError == EINTR) continue;
+    error = readError;
     if (got <= 0) break;
-    count += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  if (error != 0) return ReadError(path, Reason(error, true));
-  if (count == 0) return ReadError(path, "le fichier est vide");
-  std::copy_n(bytes.begin(), count, state.PageBuffer.begin());
+  if (error != 0) return ReadFailure(path, Reason(error, true));
+  if (content.empty()) return ReadFailure(path, "le fichier est vide");
+  bytes = std::move(content);
   return {};
+}
+
+FileResult ReadPageFile(PageState& state, const fs::path& path) {
+  std::vector<std::uint8_t> bytes;
+  const FileResult read = ReadFileBytes(path, kPageBytes, bytes);
+  if (read.ok) std::copy(bytes.begin(), bytes.end(), state.PageBuffer.begin());
+  return read;
 }
 
 FileResult WriteTextExport(const PageState& state, const fs::path& path) {
@@ -182,16 +194,19 @@ FileResult WriteTextExport(const PageState& state, const fs::path& path) {
   return WriteFileAtomically(path, text);
 }
 
-PageFileKinds KindsOf(const fs::path& path) {
+std::vector<PageFileKind> KindsOf(const fs::path& path) {
   std::string name = path.filename().string();
   // ASCII only: the program's locale must not change which names match.
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  const auto has = [&name](const char* extension) {
-    return name.find(extension) != std::string::npos;
-  };
-  return {has(".BMP"), has(".BTX"), has(".TXT")};
+  constexpr std::pair<const char*, PageFileKind> kExtensions[] = {
+      {".BMP", PageFileKind::kBmp}, {".BTX", PageFileKind::kBtx}, {".TXT", PageFileKind::kTxt}};
+  std::vector<PageFileKind> kinds;
+  for (const auto& [extension, kind] : kExtensions) {
+    if (name.find(extension) != std::string::npos) kinds.push_back(kind);
+  }
+  return kinds;
 }
 
 }  // namespace page

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "page/page_state.h"
 
@@ -31,14 +32,22 @@ FileResult ReadPageFile(PageState& state, const std::filesystem::path& path);
 // each line ended by CR LF.
 FileResult WriteTextExport(const PageState& state, const std::filesystem::path& path);
 
-// Which formats a file name asks for: ".BMP", ".BTX" and ".TXT" anywhere in the file's own name
-// (not in its folders), without regard to case. Several may match; none may.
-struct PageFileKinds {
-  bool bmp = false;
-  bool btx = false;
-  bool txt = false;
-};
-PageFileKinds KindsOf(const std::filesystem::path& path);
+// The formats of the files the window opens and saves, in the order a name asking for several
+// is dealt with: one after the other, so the last one stays.
+enum class PageFileKind { kBmp, kBtx, kTxt };
+
+// Which formats a file name asks for, in that order: ".BMP", ".BTX" and ".TXT" anywhere in the
+// file's own name (not in its folders), without regard to case. Several may match; none may.
+std::vector<PageFileKind> KindsOf(const std::filesystem::path& path);
+
+// Reads the file whole, or its first limit bytes, into bytes. An empty, unreadable or
+// non-regular file is an error and leaves bytes as they were.
+FileResult ReadFileBytes(const std::filesystem::path& path, std::size_t limit,
+                         std::vector<std::uint8_t>& bytes);
+
+// The errors of every file command: the file named, and the reason in French.
+FileResult ReadFailure(const std::filesystem::path& path, const std::string& reason);
+FileResult WriteFailure(const std::filesystem::path& path, const std::string& reason);
 
 // Writes the whole content to a temporary file beside the target, flushes it to the disk and
 // only then renames it over the target: a failed save (full disk, no access, missing folder)

@@ -24,11 +24,8 @@ namespace {
 
 constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 376;
-// The band above row 0 and the 25 rows of cells: one row more than the picture shows.
-constexpr int kDrawingAreaHeight = 260;
 constexpr int kPollInterval = 5000;
 constexpr int kRefreshInterval = 10000;
-constexpr int kPollsBeforeSkip = 7;
 
 const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
@@ -69,7 +66,11 @@ std::filesystem::path PathOf(const QString& fileName) {
 
 TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
                QWidget* parent)
-    : QMainWindow(parent), state_(state), decoder_(driver, state), dialogs_(dialogs) {
+    : QMainWindow(parent),
+      state_(state),
+      decoder_(driver, state),
+      dialogs_(dialogs),
+      rangeCapture_(decoder_, state) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Décodeur Télétexte"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -184,7 +185,7 @@ void TForm1::FormCreate() {
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) button->setEnabled(false);
     dialogs_.Warning(this, QStringLiteral("Circuit télétexte non trouvé !"));
     picture_ = view::Picture(view::kPictureWidth, view::kPictureHeight);
-    picture_.FillRect(0, 0, view::kPictureWidth, kDrawingAreaHeight, view::Rgb(0, 0, 0));
+    picture_.FillRect(0, 0, view::kPictureWidth, view::kDrawingHeight, view::Rgb(0, 0, 0));
     Image1->update();
     return;
   }
@@ -209,16 +210,10 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button3Click() {
-  if (Timer1->isActive()) {
-    StopAutomaticCapture();
-    return;
-  }
-  startPage_ = SpinEdit2->Value();
-  endPage_ = SpinEdit3->Value();
-  capturePrefix_ = Edit1->text();
-  SpinEdit1->SetValue(startPage_);
-  RequestShownPage();
-  missCount_ = 0;
+  if (Timer1->isActive()) return StopAutomaticCapture();
+  SpinEdit1->SetValue(SpinEdit2->Value());
+  rangeCapture_.Start(SpinEdit1->Value(), SpinEdit3->Value(),
+                      QFile::encodeName(Edit1->text()).toStdString());
   Button3->setText(QStringLiteral("Stop"));
   Timer1->start();
 }
@@ -228,31 +223,20 @@ void TForm1::Timer1Timer() {
   // unattended capture into a missing folder would open box after box, one inside the other,
   // until the program runs out of stack.
   if (pollErrorShown_) return;
-  const int pageNumber = SpinEdit1->Value();
-  bool movedOn = false;
-  if (decoder_.PageArrived()) {
-    decoder_.ReadBlockStart(static_cast<int>(page::kPageBytes));
-    const QString fileName = capturePrefix_ + QString::number(pageNumber) + QStringLiteral(".btx");
-    const page::FileResult written = page::WritePageFile(state_, PathOf(fileName));
-    if (!written.ok) {
-      // The page stays the one being captured: the next poll finds it again and retries.
+  const decoder::PollOutcome outcome = rangeCapture_.Poll(SpinEdit1->Value());
+  if (outcome.nextPage) SpinEdit1->SetValue(*outcome.nextPage);
+  switch (outcome.action) {
+    case decoder::PollAction::kNone:
+      break;
+    case decoder::PollAction::kShowError:
       pollErrorShown_ = true;
-      ShowFileError(QString::fromStdString(written.error));
+      ShowFileError(outcome.error);
       pollErrorShown_ = false;
-      return;
-    }
-    movedOn = true;
-  } else if (++missCount_ >= kPollsBeforeSkip) {
-    movedOn = true;
+      break;
+    case decoder::PollAction::kStopped:
+      StopAutomaticCapture();
+      break;
   }
-  if (movedOn) {
-    missCount_ = 0;
-    SpinEdit1->SetValue(pageNumber + 1);
-    RequestShownPage();
-  }
-  // The page box holds at 899, so a capture that has dealt with page 899 ends there.
-  const bool lastPageDone = movedOn && pageNumber == page::kLastPage;
-  if (SpinEdit1->Value() > endPage_ || lastPageDone) StopAutomaticCapture();
 }
 
 void TForm1::Image1MouseDown(int x, int y) {
@@ -265,39 +249,20 @@ void TForm1::Image1MouseDown(int x, int y) {
 void TForm1::Ouvrirbtx1Click() {
   const std::optional<QString> chosen = dialogs_.OpenFileName(this, {kOpenFilter, kDefaultSuffix});
   if (!chosen) return;
-  const QString fileName = WithDefaultSuffix(*chosen);
-  const std::filesystem::path path = PathOf(fileName);
-  const page::PageFileKinds kinds = page::KindsOf(path);
-  if (kinds.bmp) {
-    const BitmapResult loaded = LoadBitmapFile(fileName, picture_);
-    if (!loaded.ok) return ShowFileError(loaded.error);
-    Image1->update();
-  }
-  if (kinds.btx) {
-    const page::FileResult read = page::ReadPageFile(state_, path);
-    if (!read.ok) return ShowFileError(QString::fromStdString(read.error));
-    page::CopyToDisplay(state_);
-    ShowPicture();
+  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
+  for (const page::PageFileKind kind : page::KindsOf(path)) {
+    const page::FileResult read = OpenFile(kind, path);
+    if (!read.ok) return ShowFileError(read.error);
   }
 }
 
 void TForm1::Sauverbtx1Click() {
   const std::optional<QString> chosen = dialogs_.SaveFileName(this, {kSaveFilter, kDefaultSuffix});
   if (!chosen) return;
-  const QString fileName = WithDefaultSuffix(*chosen);
-  const std::filesystem::path path = PathOf(fileName);
-  const page::PageFileKinds kinds = page::KindsOf(path);
-  if (kinds.bmp) {
-    const BitmapResult saved = SaveBitmapFile(picture_, fileName);
-    if (!saved.ok) return ShowFileError(saved.error);
-  }
-  if (kinds.btx) {
-    const page::FileResult written = page::WritePageFile(state_, path);
-    if (!written.ok) return ShowFileError(QString::fromStdString(written.error));
-  }
-  if (kinds.txt) {
-    const page::FileResult written = page::WriteTextExport(state_, path);
-    if (!written.ok) return ShowFileError(QString::fromStdString(written.error));
+  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
+  for (const page::PageFileKind kind : page::KindsOf(path)) {
+    const page::FileResult written = SaveFile(kind, path);
+    if (!written.ok) return ShowFileError(written.error);
   }
 }
 
@@ -349,8 +314,40 @@ void TForm1::ShowPicture() {
   Image1->update();
 }
 
-void TForm1::ShowFileError(const QString& text) {
-  dialogs_.Error(this, text);
+page::FileResult TForm1::OpenFile(page::PageFileKind kind, const std::filesystem::path& path) {
+  switch (kind) {
+    case page::PageFileKind::kBmp: {
+      const page::FileResult loaded = LoadBitmapFile(path, picture_);
+      if (loaded.ok) Image1->update();
+      return loaded;
+    }
+    case page::PageFileKind::kBtx: {
+      const page::FileResult read = page::ReadPageFile(state_, path);
+      if (!read.ok) return read;
+      page::CopyToDisplay(state_);
+      ShowPicture();
+      return read;
+    }
+    case page::PageFileKind::kTxt:
+      break;  // the text export cannot be read back
+  }
+  return {};
+}
+
+page::FileResult TForm1::SaveFile(page::PageFileKind kind, const std::filesystem::path& path) {
+  switch (kind) {
+    case page::PageFileKind::kBmp:
+      return SaveBitmapFile(picture_, path);
+    case page::PageFileKind::kBtx:
+      return page::WritePageFile(state_, path);
+    case page::PageFileKind::kTxt:
+      return page::WriteTextExport(state_, path);
+  }
+  return {};
+}
+
+void TForm1::ShowFileError(const std::string& text) {
+  dialogs_.Error(this, QString::fromStdString(text));
 }
 
 void TForm1::StopAutomaticCapture() {

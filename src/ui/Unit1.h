@@ -2,9 +2,13 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
+#include <string>
 
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
+#include "decoder/range_capture.h"
+#include "page/page_files.h"
 #include "page/page_state.h"
 #include "ui/dialogs.h"
 #include "view/picture.h"
@@ -97,7 +101,10 @@ class TForm1 : public QMainWindow {
   void SendTeleOptions();
   void RequestShownPage();
   void ShowPicture();
-  void ShowFileError(const QString& text);
+  // One file kind of an "Ouvrir" or "Sauver" command.
+  page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
+  page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
+  void ShowFileError(const std::string& text);
   void StopAutomaticCapture();
 
   page::PageState& state_;
@@ -105,11 +112,7 @@ class TForm1 : public QMainWindow {
   Dialogs& dialogs_;
   view::Picture picture_;
 
-  // The automatic capture's run, fixed when it starts.
-  int startPage_ = page::kFirstPage;
-  int endPage_ = page::kFirstPage;
-  QString capturePrefix_;
-  int missCount_ = 0;
+  decoder::RangeCapture rangeCapture_;
   // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.
   bool pollErrorShown_ = false;
 };

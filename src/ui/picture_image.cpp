@@ -1,22 +1,15 @@
 #include "ui/picture_image.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
 
 namespace ui {
-namespace {
-
-BitmapResult Failure(const QString& action, const QString& fileName, const QString& reason) {
-  return {
-      false,
-      QStringLiteral("%1 « %2 » : %3.").arg(action, QDir::toNativeSeparators(fileName), reason)};
-}
-
-}  // namespace
 
 QImage ImageOf(const view::Picture& picture) {
   return QImage(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
@@ -33,48 +26,29 @@ view::Picture PictureFrom(const QImage& image) {
   return picture;
 }
 
-BitmapResult LoadBitmapFile(const QString& fileName, view::Picture& picture) {
-  const QString action = QStringLiteral("Impossible d'ouvrir l'image");
-  const QFileInfo info(fileName);
-  if (!info.exists()) return Failure(action, fileName, QStringLiteral("fichier introuvable"));
-  if (info.isDir()) return Failure(action, fileName, QStringLiteral("c'est un dossier"));
-  // A pipe or a device could block the window for ever.
-  if (!info.isFile()) {
-    return Failure(action, fileName, QStringLiteral("ce n'est pas un fichier ordinaire"));
-  }
-  if (!info.isReadable()) return Failure(action, fileName, QStringLiteral("accès refusé"));
-  QImageReader reader(fileName, "BMP");
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    return Failure(action, fileName, QStringLiteral("ce n'est pas une image BMP lisible"));
-  }
+page::FileResult LoadBitmapFile(const std::filesystem::path& path, view::Picture& picture) {
+  std::vector<std::uint8_t> bytes;
+  const page::FileResult read =
+      page::ReadFileBytes(path, std::numeric_limits<std::size_t>::max(), bytes);
+  if (!read.ok) return read;
+  const QImage image =
+      QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
+  if (image.isNull()) return page::ReadFailure(path, "ce n'est pas une image BMP lisible");
   picture = PictureFrom(image);
-  return {true, {}};
+  return {};
 }
 
-BitmapResult SaveBitmapFile(const view::Picture& picture, const QString& fileName) {
-  const QString action = QStringLiteral("Impossible d'enregistrer l'image");
-  if (picture.IsNull())
-    return Failure(action, fileName, QStringLiteral("aucune image à enregistrer"));
-  const QFileInfo info(fileName);
-  if (info.isDir()) return Failure(action, fileName, QStringLiteral("c'est un dossier"));
-  // The new file is renamed into place: that would replace a device or a pipe by a plain file.
-  if (info.exists() && !info.isFile()) {
-    return Failure(action, fileName, QStringLiteral("ce n'est pas un fichier ordinaire"));
+page::FileResult SaveBitmapFile(const view::Picture& picture, const std::filesystem::path& path) {
+  if (picture.IsNull()) return page::WriteFailure(path, "aucune image à enregistrer");
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  if (!QImageWriter(&buffer, "BMP").write(ImageOf(picture))) {
+    return page::WriteFailure(path, "l'image n'a pas pu être mise au format BMP");
   }
-  if (!info.dir().exists()) {
-    return Failure(action, fileName, QStringLiteral("le dossier n'existe pas"));
-  }
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return Failure(action, fileName, QStringLiteral("accès refusé"));
-  }
-  QImageWriter writer(&file, "BMP");
-  if (!writer.write(ImageOf(picture)) || !file.commit()) {
-    file.cancelWriting();
-    return Failure(action, fileName, QStringLiteral("écriture impossible (disque plein ?)"));
-  }
-  return {true, {}};
+  return page::WriteFileAtomically(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(encoded.constData()),
+                      static_cast<std::size_t>(encoded.size())));
 }
 
 }  // namespace ui

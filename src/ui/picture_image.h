@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+#include <filesystem>
 
+#include "page/page_files.h"
 #include "view/picture.h"
 
 namespace ui {
@@ -14,18 +15,11 @@ QImage ImageOf(const view::Picture& picture);
 // A picture holding a copy of the image's pixels, whatever its format.
 view::Picture PictureFrom(const QImage& image);
 
-// The outcome of a bitmap file command; error names the file and the reason, in French.
-struct BitmapResult {
-  bool ok = false;
-  QString error;
-};
+// Reads a Windows BMP file into picture, replacing it whatever its size. The file is read as page
+// files are; on failure the picture stays as it was.
+page::FileResult LoadBitmapFile(const std::filesystem::path& path, view::Picture& picture);
 
-// Reads a Windows BMP file into picture, replacing it whatever its size. On failure the
-// picture stays as it was.
-BitmapResult LoadBitmapFile(const QString& fileName, view::Picture& picture);
-
-// Writes the picture as a Windows BMP. The new content is written beside the file and moved
-// into place only once complete, so a failed save leaves any old file as it was.
-BitmapResult SaveBitmapFile(const view::Picture& picture, const QString& fileName);
+// Writes the picture as a Windows BMP, replacing the file as page files are replaced.
+page::FileResult SaveBitmapFile(const view::Picture& picture, const std::filesystem::path& path);
 
 }  // namespace ui

@@ -13,7 +13,6 @@ namespace view {
 namespace {
 
 constexpr int kDrawingWidth = 480;
-constexpr int kDrawingHeight = 260;
 constexpr int kTopBand = 10;  // the black band above row 0
 
 // What one cell shows: its glyph in its foreground colour on its background colour.

@@ -1,43 +1,29 @@
 #include "page/page_files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
+#include "support/files.h"
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteRaw(const fs::path& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
+using support::Bytes;
+using support::NamesIn;
+using support::ReadAll;
+using support::WriteAll;
 
 page::PageState NumberedPage() {
   page::PageState state;
@@ -49,17 +35,7 @@ page::PageState NumberedPage() {
 
 class PageFilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "page_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all);
-    fs::remove_all(folder_);
-  }
-
-  fs::path folder_;
+  support::ScratchFolder folder_;
 };
 
 TEST_F(PageFilesTest, PageRoundTripRestoresTheBufferExactly) {
@@ -70,7 +46,7 @@ TEST_F(PageFilesTest, PageRoundTripRestoresTheBufferExactly) {
   ASSERT_EQ(bytes.size(), 960u);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), saved.PageBuffer.begin()));
   // Created under the name as chosen, nothing else left beside it.
-  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"page.btx"});
 
   page::PageState opened;
   opened.PageBuffer.fill(0xAA);
@@ -124,7 +100,7 @@ TEST_F(PageFilesTest, OpeningReadsAtMost960BytesAndKeepsThePastEnd) {
   const fs::path longFile = folder_ / "long.btx";
   Bytes longBytes(1000);
   for (std::size_t i = 0; i < longBytes.size(); ++i) longBytes[i] = static_cast<std::uint8_t>(i);
-  WriteRaw(longFile, longBytes);
+  WriteAll(longFile, longBytes);
   page::PageState state;
   state.PageBuffer.fill(0x41);
   ASSERT_TRUE(page::ReadPageFile(state, longFile).ok);
@@ -132,7 +108,7 @@ TEST_F(PageFilesTest, OpeningReadsAtMost960BytesAndKeepsThePastEnd) {
   EXPECT_EQ(state.PageBuffer[960], 0x41);
 
   const fs::path shortFile = folder_ / "short.btx";
-  WriteRaw(shortFile, Bytes(100, 0x55));
+  WriteAll(shortFile, Bytes(100, 0x55));
   state.PageBuffer.fill(0x41);
   ASSERT_TRUE(page::ReadPageFile(state, shortFile).ok);
   EXPECT_EQ(state.PageBuffer[0], 0x55);
@@ -142,7 +118,7 @@ TEST_F(PageFilesTest, OpeningReadsAtMost960BytesAndKeepsThePastEnd) {
 }
 
 TEST_F(PageFilesTest, UnreadableFilesAreErrorsThatChangeNothing) {
-  WriteRaw(folder_ / "empty.btx", {});
+  WriteAll(folder_ / "empty.btx", {});
   ASSERT_EQ(::mkfifo((folder_ / "pipe.btx").c_str(), 0600), 0);
   struct Case {
     fs::path path;
@@ -151,7 +127,7 @@ TEST_F(PageFilesTest, UnreadableFilesAreErrorsThatChangeNothing) {
   const Case cases[] = {
       {folder_ / "empty.btx", "le fichier est vide"},
       {folder_ / "missing.btx", "fichier introuvable"},
-      {folder_, "c'est un dossier"},
+      {folder_.Path(), "c'est un dossier"},
       {folder_ / "pipe.btx", "ce n'est pas un fichier ordinaire"},
   };
   for (const Case& c : cases) {
@@ -166,41 +142,52 @@ TEST_F(PageFilesTest, UnreadableFilesAreErrorsThatChangeNothing) {
   }
 }
 
-TEST(PageFileKinds, TheFileNameAloneChoosesWithoutRegardToCase) {
+TEST(PageFileKinds, TheFileNameAloneChoosesInTheOrderBmpBtxTxtWithoutRegardToCase) {
+  using enum page::PageFileKind;
   struct Case {
     const char* path;
-    bool bmp, btx, txt;
+    std::vector<page::PageFileKind> kinds;
   };
   const Case cases[] = {
-      {"A.BTX.TXT", false, true, true},        {"shots.bmp/page.btx", false, true, false},
-      {"PAGE.BTX", false, true, false},        {"page.btx", false, true, false},
-      {"Page.Bmp", true, false, false},        {"page", false, false, false},
-      {"pages.btx/page", false, false, false}, {"/home/u/image.txt.bmp", true, false, true},
-      {"capture.btxt", false, true, false},
+      {"A.BTX.TXT", {kBtx, kTxt}},
+      {"A.TXT.BTX", {kBtx, kTxt}},
+      {"shots.bmp/page.btx", {kBtx}},
+      {"PAGE.BTX", {kBtx}},
+      {"page.btx", {kBtx}},
+      {"Page.Bmp", {kBmp}},
+      {"page", {}},
+      {"pages.btx/page", {}},
+      {"/home/u/image.txt.bmp", {kBmp, kTxt}},
+      {"capture.btxt", {kBtx}},
   };
-  for (const Case& c : cases) {
-    const page::PageFileKinds kinds = page::KindsOf(c.path);
-    EXPECT_EQ(kinds.bmp, c.bmp) << c.path;
-    EXPECT_EQ(kinds.btx, c.btx) << c.path;
-    EXPECT_EQ(kinds.txt, c.txt) << c.path;
-  }
+  for (const Case& c : cases) EXPECT_EQ(page::KindsOf(c.path), c.kinds) << c.path;
+}
+
+TEST_F(PageFilesTest, WithoutALimitAFileIsReadWhole) {
+  Bytes content(200000);
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i / 7);
+  WriteAll(folder_ / "large.bmp", content);
+  Bytes read;
+  ASSERT_TRUE(
+      page::ReadFileBytes(folder_ / "large.bmp", std::numeric_limits<std::size_t>::max(), read).ok);
+  EXPECT_EQ(read, content);
 }
 
 TEST_F(PageFilesTest, SavingReplacesTheOldFileWhole) {
   const fs::path path = folder_ / "page.btx";
-  WriteRaw(path, Bytes(2000, 0x77));
+  WriteAll(path, Bytes(2000, 0x77));
   ASSERT_TRUE(page::WritePageFile(NumberedPage(), path).ok);
   EXPECT_EQ(ReadAll(path).size(), 960u);
-  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"page.btx"});
 }
 
 TEST_F(PageFilesTest, SavingThroughALinkKeepsTheLink) {
-  WriteRaw(folder_ / "real.btx", Bytes(960, 0x77));
+  WriteAll(folder_ / "real.btx", Bytes(960, 0x77));
   fs::create_symlink("real.btx", folder_ / "link.btx");
   ASSERT_TRUE(page::WritePageFile(NumberedPage(), folder_ / "link.btx").ok);
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.btx"));
   EXPECT_EQ(ReadAll(folder_ / "real.btx")[1], 7);
-  EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"link.btx", "real.btx"}));
+  EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"link.btx", "real.btx"}));
 }
 
 TEST_F(PageFilesTest, SavingIntoAFolderThatDoesNotExist) {
@@ -209,7 +196,7 @@ TEST_F(PageFilesTest, SavingIntoAFolderThatDoesNotExist) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error,
             "Impossible d'écrire le fichier \"" + path.string() + "\" : le dossier n'existe pas.");
-  EXPECT_TRUE(NamesIn(folder_).empty());
+  EXPECT_TRUE(NamesIn(folder_.Path()).empty());
 }
 
 TEST_F(PageFilesTest, SavingOntoAFolderOrAPipeLeavesIt) {
@@ -224,7 +211,7 @@ TEST_F(PageFilesTest, SavingOntoAFolderOrAPipeLeavesIt) {
   }
   EXPECT_TRUE(fs::is_directory(folder_ / "folder.btx"));
   EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.btx"));
-  EXPECT_EQ(NamesIn(folder_), (std::set<std::string>{"folder.btx", "pipe.btx"}));
+  EXPECT_EQ(NamesIn(folder_.Path()), (std::set<std::string>{"folder.btx", "pipe.btx"}));
 }
 
 // Saves a page as an ordinary user would. Permissions do not bind root, so as root the save runs
@@ -274,16 +261,16 @@ TEST_F(PageFilesTest, SavingWithoutWriteAccessLeavesTheOldFile) {
   };
   for (const Case& c : cases) {
     const fs::path path = folder_ / "page.btx";
-    fs::permissions(folder_, fs::perms::owner_all);
-    WriteRaw(path, Bytes(960, 0x77));
+    fs::permissions(folder_.Path(), fs::perms::owner_all);
+    WriteAll(path, Bytes(960, 0x77));
     fs::permissions(path, c.file);
-    fs::permissions(folder_, c.folder);
+    fs::permissions(folder_.Path(), c.folder);
     const std::optional<std::string> error = SaveAsOrdinaryUser(path);
     if (!error) GTEST_SKIP() << "running as root and unable to give up privileges";
     EXPECT_EQ(*error, "Impossible d'écrire le fichier \"" + path.string() + "\" : accès refusé.")
         << c.name;
     EXPECT_EQ(ReadAll(path), Bytes(960, 0x77)) << c.name;
-    EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"}) << c.name;
+    EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"page.btx"}) << c.name;
   }
 }
 
@@ -291,7 +278,7 @@ TEST_F(PageFilesTest, SavingWithoutWriteAccessLeavesTheOldFile) {
 // needs a mount): the write step fails as a full disk makes it fail, after half the bytes.
 TEST_F(PageFilesTest, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
   const fs::path path = folder_ / "page.btx";
-  WriteRaw(path, Bytes(960, 0x77));
+  WriteAll(path, Bytes(960, 0x77));
   const auto fillsUpHalfway = [](int fd, std::span<const std::uint8_t> bytes) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size() / 2);
     return written < 0 ? errno : ENOSPC;
@@ -302,28 +289,24 @@ TEST_F(PageFilesTest, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(result.error,
             "Impossible d'écrire le fichier \"" + path.string() + "\" : disque plein.");
   EXPECT_EQ(ReadAll(path), Bytes(960, 0x77));
-  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.btx"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"page.btx"});
 }
 
 // The kernel itself refusing the write halfway, with a file-size limit on this process.
 TEST_F(PageFilesTest, WriteRefusedByTheSystemLeavesTheOldFile) {
   const fs::path path = folder_ / "page.txt";
-  WriteRaw(path, Bytes(1008, 0x77));
-  rlimit previous{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 500;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const page::FileResult result = page::WriteTextExport(NumberedPage(), path);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::signal(SIGXFSZ, previousHandler);
-
+  WriteAll(path, Bytes(1008, 0x77));
+  page::FileResult result;
+  {
+    const support::FileSizeLimit limit(500);
+    ASSERT_TRUE(limit.Active());
+    result = page::WriteTextExport(NumberedPage(), path);
+  }
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "Impossible d'écrire le fichier \"" + path.string() +
                               "\" : fichier trop grand pour ce support.");
   EXPECT_EQ(ReadAll(path), Bytes(1008, 0x77));
-  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"page.txt"});
+  EXPECT_EQ(NamesIn(folder_.Path()), std::set<std::string>{"page.txt"});
 }
 
 }  // namespace

@@ -1,39 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <chrono>
-#include <memory>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
 #include "support/fake_driver.h"
+#include "support/files.h"
+#include "support/scratch_folder.h"
 #include "teletext/demo_service.h"
 #include "ui/page_box.h"
 #include "window_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+using support::NamesIn;
+using support::ReadAll;
 using uitest::Find;
 
-Bytes ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray content = file.readAll();
-  return Bytes(content.begin(), content.end());
-}
-
-// The automatic capture on a scripted decoder: each poll is told whether the page has arrived.
+// The handlers of the automatic capture on a scripted decoder: each poll is told whether the page
+// has arrived. The capture's rules are tested below the window.
 class RangeCapture : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
     uitest::Queue(driver, uitest::PageBytes(100, false, 0x20));
     window.Start(driver);
   }
@@ -42,7 +38,7 @@ class RangeCapture : public testing::Test {
   ui::PageBox& pageBox() { return *Find<ui::PageBox>(form(), "SpinEdit1"); }
   QPushButton& autoButton() { return *Find<QPushButton>(form(), "Button3"); }
   bool Active() { return Find<QTimer>(form(), "Timer1")->isActive(); }
-  QString Prefix() const { return folder.filePath("tlx_"); }
+  QString Prefix() const { return uitest::NameOf(folder / "tlx_"); }
 
   void Start(int startPage, int endPage, const QString& prefix) {
     Find<ui::PageBox>(form(), "SpinEdit2")->SetValue(startPage);
@@ -61,9 +57,9 @@ class RangeCapture : public testing::Test {
     return Lines(driver.transcript.begin() + before, driver.transcript.end());
   }
 
-  QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+  std::set<std::string> Files() const { return NamesIn(folder.Path()); }
 
-  QTemporaryDir folder;
+  support::ScratchFolder folder;
   support::FakeDriver driver;
   uitest::Window window;
 };
@@ -95,53 +91,13 @@ TEST_F(RangeCapture, SavesEachPageOfTheRangeThenStops) {
   EXPECT_FALSE(Active());
   EXPECT_EQ(autoButton().text(), "Auto");
 
-  EXPECT_EQ(Files(), (QStringList{"tlx_100.btx", "tlx_101.btx", "tlx_102.btx"}));
-  EXPECT_EQ(ReadAll(Prefix() + "101.btx"), uitest::PageBytes(101, true, 0x62));
-  EXPECT_EQ(ReadAll(Prefix() + "102.btx"), uitest::PageBytes(102, true, 0x63));
-}
-
-TEST_F(RangeCapture, AMissingPageIsSkippedOnTheSeventhFailedPoll) {
-  Start(150, 151, Prefix());
-  for (int poll = 1; poll <= 6; ++poll) {
-    const Lines calls = Poll(150, false);
-    EXPECT_EQ(calls.size(), 6u) << "poll " << poll << " only reads the status row";
-    EXPECT_EQ(pageBox().Value(), 150);
-  }
-  EXPECT_TRUE(EndsWith(Poll(150, false), uitest::RequestLines(151)));
-  EXPECT_EQ(pageBox().Value(), 151);
-  EXPECT_TRUE(Active());
-  Poll(151, true);
-  EXPECT_FALSE(Active());
-  EXPECT_EQ(Files(), QStringList{"tlx_151.btx"});
-}
-
-TEST_F(RangeCapture, StartEqualToEndCapturesOnePage) {
-  Start(300, 300, Prefix());
-  Poll(300, true);
-  EXPECT_FALSE(Active());
-  EXPECT_EQ(Files(), QStringList{"tlx_300.btx"});
-}
-
-TEST_F(RangeCapture, StartAfterEndStillPollsOnce) {
-  Start(300, 200, Prefix());
-  EXPECT_TRUE(Active());
-  Poll(300, false);
-  EXPECT_FALSE(Active());
-  EXPECT_EQ(pageBox().Value(), 300);
-  EXPECT_TRUE(Files().isEmpty());
-}
-
-TEST_F(RangeCapture, AnEmptyPrefixNamesFilesByNumberInTheCurrentFolder) {
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(folder.path()));
-  Start(100, 100, "");
-  Poll(100, true);
-  QDir::setCurrent(previous);
-  EXPECT_EQ(Files(), QStringList{"100.btx"});
+  EXPECT_EQ(Files(), (std::set<std::string>{"tlx_100.btx", "tlx_101.btx", "tlx_102.btx"}));
+  EXPECT_EQ(ReadAll(folder / "tlx_101.btx"), uitest::PageBytes(101, true, 0x62));
+  EXPECT_EQ(ReadAll(folder / "tlx_102.btx"), uitest::PageBytes(102, true, 0x63));
 }
 
 TEST_F(RangeCapture, AFileErrorIsShownAndTheCaptureStaysOnThePage) {
-  Start(100, 101, folder.filePath("missing/tlx_"));
+  Start(100, 101, uitest::NameOf(folder / "missing/tlx_"));
   for (int poll = 1; poll <= 2; ++poll) {
     const Lines calls = Poll(100, true);
     EXPECT_EQ(window.dialogs.errors.size(), static_cast<std::size_t>(poll));
@@ -150,7 +106,7 @@ TEST_F(RangeCapture, AFileErrorIsShownAndTheCaptureStaysOnThePage) {
     EXPECT_TRUE(Active());
   }
   EXPECT_TRUE(window.dialogs.errors.back().contains("tlx_100.btx"));
-  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  EXPECT_TRUE(Files().empty());
 
   const std::size_t before = driver.transcript.size();
   autoButton().click();
@@ -160,7 +116,7 @@ TEST_F(RangeCapture, AFileErrorIsShownAndTheCaptureStaysOnThePage) {
 }
 
 TEST_F(RangeCapture, TicksWhileTheErrorBoxIsOpenOpenNoFurtherBox) {
-  Start(100, 101, folder.filePath("missing/tlx_"));
+  Start(100, 101, uitest::NameOf(folder / "missing/tlx_"));
   std::size_t callsDuringTheBox = 0;
   int boxesOpen = 0;
   window.dialogs.whileErrorShown = [&] {
@@ -181,36 +137,12 @@ TEST_F(RangeCapture, TicksWhileTheErrorBoxIsOpenOpenNoFurtherBox) {
   EXPECT_TRUE(Active());
 }
 
-TEST_F(RangeCapture, AFileErrorDoesNotResetTheMissCount) {
-  Start(100, 100, folder.filePath("missing/tlx_"));
-  for (int poll = 1; poll <= 5; ++poll) Poll(100, false);
-  Poll(100, true);   // found, but the save fails
-  Poll(100, false);  // the sixth miss
-  EXPECT_TRUE(Active());
-  EXPECT_TRUE(EndsWith(Poll(100, false), uitest::RequestLines(101)));
-  EXPECT_FALSE(Active());
-}
-
-TEST_F(RangeCapture, EndPage899EndsOnceItIsSavedOrSkipped) {
-  Start(898, 899, Prefix());
-  Poll(898, true);
-  EXPECT_EQ(pageBox().Value(), 899);
-  Poll(899, true);
-  EXPECT_FALSE(Active());
-  EXPECT_EQ(Files(), (QStringList{"tlx_898.btx", "tlx_899.btx"}));
-
-  Start(899, 899, Prefix());
-  for (int poll = 1; poll <= 7; ++poll) Poll(899, false);
-  EXPECT_FALSE(Active());
-  EXPECT_EQ(pageBox().Value(), 899);
-}
-
 TEST_F(RangeCapture, AManualRequestBetweenPollsChangesThePageCaptured) {
   Start(100, 102, Prefix());
   pageBox().SetValue(200);
   Find<QPushButton>(form(), "Button1")->click();
   Poll(200, true);
-  EXPECT_EQ(Files(), QStringList{"tlx_200.btx"});
+  EXPECT_EQ(Files(), std::set<std::string>{"tlx_200.btx"});
   EXPECT_FALSE(Active()) << "201 is past the end page";
 }
 
@@ -225,8 +157,7 @@ TEST_F(RangeCapture, TheCaptureNeverDraws) {
 
 // The demo service on the emulated chip, with time moved by hand five seconds per poll.
 TEST(RangeCaptureOnTheDemoService, SavesWhatTheChipHolds) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
+  support::ScratchFolder folder;
   chip::ManualClock clock;
   chip::EmulatedDriver driver(teletext::MakeDemoService(), clock);
   uitest::Window window;
@@ -234,7 +165,7 @@ TEST(RangeCaptureOnTheDemoService, SavesWhatTheChipHolds) {
   ui::TForm1& form = *window.form;
   Find<ui::PageBox>(form, "SpinEdit2")->SetValue(100);
   Find<ui::PageBox>(form, "SpinEdit3")->SetValue(103);  // 103 is not broadcast
-  Find<QLineEdit>(form, "Edit1")->setText(folder.filePath("tlx_"));
+  Find<QLineEdit>(form, "Edit1")->setText(uitest::NameOf(folder / "tlx_"));
   Find<QPushButton>(form, "Button3")->click();
 
   QTimer* timer1 = Find<QTimer>(form, "Timer1");
@@ -242,9 +173,9 @@ TEST(RangeCaptureOnTheDemoService, SavesWhatTheChipHolds) {
     const int pageNumber = Find<ui::PageBox>(form, "SpinEdit1")->Value();
     clock.Advance(std::chrono::seconds(5));
     uitest::Fire(form, "Timer1");
-    const QString saved = folder.filePath(QStringLiteral("tlx_%1.btx").arg(pageNumber));
-    if (!QFile::exists(saved)) continue;
-    const Bytes bytes = ReadAll(saved);
+    const fs::path saved = folder / ("tlx_" + std::to_string(pageNumber) + ".btx");
+    if (!fs::exists(saved)) continue;
+    const support::Bytes bytes = ReadAll(saved);
     ASSERT_EQ(bytes.size(), 960u);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), window.state.PageBuffer.begin()));
     EXPECT_EQ(bytes[7], 0x07);
@@ -252,8 +183,8 @@ TEST(RangeCaptureOnTheDemoService, SavesWhatTheChipHolds) {
     EXPECT_TRUE(std::equal(number.begin(), number.end(), bytes.begin() + 2));
   }
   EXPECT_FALSE(timer1->isActive());
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
-            (QStringList{"tlx_100.btx", "tlx_101.btx", "tlx_102.btx"}));
+  EXPECT_EQ(NamesIn(folder.Path()),
+            (std::set<std::string>{"tlx_100.btx", "tlx_101.btx", "tlx_102.btx"}));
 }
 
 }  // namespace

@@ -1,36 +1,25 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "support/fake_driver.h"
+#include "support/file_size_limit.h"
+#include "support/files.h"
+#include "support/scratch_folder.h"
 #include "view/picture.h"
 #include "window_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray content = file.readAll();
-  return Bytes(content.begin(), content.end());
-}
-
-void WriteAll(const QString& fileName, const QByteArray& content) {
-  QFile file(fileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
-}
+namespace fs = std::filesystem;
+using support::Bytes;
+using support::NamesIn;
+using support::ReadAll;
 
 std::vector<std::uint32_t> Pixels(const view::Picture& picture) {
   return {picture.Data(), picture.Data() + picture.Width() * picture.Height()};
@@ -46,28 +35,29 @@ Bytes ShownPage() {
 class PageFiles : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
     uitest::Queue(driver, ShownPage());
     window.Start(driver);
   }
 
-  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+  fs::path Path(const char* name) const { return folder / name; }
 
   Bytes PageBuffer() const {
     return Bytes(window.state.PageBuffer.begin(), window.state.PageBuffer.begin() + 960);
   }
 
-  void Open(const QString& fileName) {
-    window.dialogs.fileName = fileName;
+  void Open(const fs::path& path) {
+    window.dialogs.fileName = uitest::NameOf(path);
     uitest::Trigger(*window.form, "Ouvrirbtx1");
   }
 
-  void Save(const QString& fileName) {
-    window.dialogs.fileName = fileName;
+  void Save(const fs::path& path) {
+    window.dialogs.fileName = uitest::NameOf(path);
     uitest::Trigger(*window.form, "Sauverbtx1");
   }
 
-  QTemporaryDir folder;
+  std::set<std::string> Names() const { return NamesIn(folder.Path()); }
+
+  support::ScratchFolder folder;
   support::FakeDriver driver;
   uitest::Window window;
 };
@@ -93,13 +83,13 @@ TEST_F(PageFiles, CancelDoesNothing) {
   EXPECT_TRUE(window.dialogs.errors.empty());
   EXPECT_EQ(PageBuffer(), ShownPage());
   EXPECT_EQ(Pixels(window.form->ShownPicture()), Pixels(before));
-  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(PageFiles, ANameWithoutExtensionIsSavedAsARawPage) {
   Save(Path("page"));
   EXPECT_TRUE(window.dialogs.errors.empty());
-  EXPECT_FALSE(QFile::exists(Path("page")));
+  EXPECT_FALSE(fs::exists(Path("page")));
   EXPECT_EQ(ReadAll(Path("page.btx")), ShownPage());
 }
 
@@ -125,7 +115,7 @@ TEST_F(PageFiles, ANameOfNoKnownFormatDoesNothing) {
   Save(Path("notes.dat"));
   Open(Path("notes.dat"));
   EXPECT_TRUE(window.dialogs.errors.empty());
-  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(PageFiles, BitmapRoundTripGivesTheSamePixels) {
@@ -135,8 +125,8 @@ TEST_F(PageFiles, BitmapRoundTripGivesTheSamePixels) {
   Save(Path("again.BMP"));
   EXPECT_TRUE(window.dialogs.errors.empty());
   EXPECT_EQ(Pixels(window.form->ShownPicture()), shown);
-  const QImage first(Path("shot.bmp"), "BMP");
-  const QImage second(Path("again.BMP"), "BMP");
+  const QImage first(uitest::NameOf(Path("shot.bmp")), "BMP");
+  const QImage second(uitest::NameOf(Path("again.BMP")), "BMP");
   ASSERT_EQ(first.size(), QSize(480, 250));
   EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
             second.convertToFormat(QImage::Format_RGB32));
@@ -145,7 +135,7 @@ TEST_F(PageFiles, BitmapRoundTripGivesTheSamePixels) {
 TEST_F(PageFiles, AnOpenedBitmapReplacesThePictureAndLeavesThePage) {
   QImage other(100, 60, QImage::Format_RGB32);
   other.fill(QColor(255, 0, 0));
-  ASSERT_TRUE(other.save(Path("other.bmp"), "BMP"));
+  ASSERT_TRUE(other.save(uitest::NameOf(Path("other.bmp")), "BMP"));
 
   Open(Path("other.bmp"));
   const view::Picture& picture = window.form->ShownPicture();
@@ -160,15 +150,19 @@ TEST_F(PageFiles, AnOpenedBitmapReplacesThePictureAndLeavesThePage) {
 }
 
 TEST_F(PageFiles, AnUnreadableBitmapIsReportedAndThePictureStays) {
-  WriteAll(Path("bad.bmp"), "not a bitmap at all");
+  const std::string text = "not a bitmap at all";
+  support::WriteAll(Path("bad.bmp"), Bytes(text.begin(), text.end()));
   const std::vector<std::uint32_t> shown = Pixels(window.form->ShownPicture());
   Open(Path("bad.bmp"));
   ASSERT_EQ(window.dialogs.errors.size(), 1u);
-  EXPECT_TRUE(window.dialogs.errors[0].contains("bad.bmp"));
+  EXPECT_EQ(window.dialogs.errors[0], "Impossible de lire le fichier \"" +
+                                          uitest::NameOf(Path("bad.bmp")) +
+                                          "\" : ce n'est pas une image BMP lisible.");
   EXPECT_EQ(Pixels(window.form->ShownPicture()), shown);
 }
 
 TEST_F(PageFiles, AMissingFileIsReportedAndNothingChanges) {
+  const std::vector<std::uint32_t> shown = Pixels(window.form->ShownPicture());
   for (const char* name : {"gone.btx", "gone.bmp"}) {
     SCOPED_TRACE(name);
     window.dialogs.errors.clear();
@@ -176,6 +170,7 @@ TEST_F(PageFiles, AMissingFileIsReportedAndNothingChanges) {
     ASSERT_EQ(window.dialogs.errors.size(), 1u);
     EXPECT_TRUE(window.dialogs.errors[0].contains(name));
     EXPECT_EQ(PageBuffer(), ShownPage());
+    EXPECT_EQ(Pixels(window.form->ShownPicture()), shown);
   }
 }
 
@@ -187,67 +182,32 @@ TEST_F(PageFiles, ASaveIntoAMissingFolderIsReportedAndLeavesNothing) {
     ASSERT_EQ(window.dialogs.errors.size(), 1u);
     EXPECT_TRUE(window.dialogs.errors[0].contains("page."));
   }
-  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(PageFiles, AFailedBitmapSaveLeavesTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "an administrator may write into a read-only folder";
-  WriteAll(Path("old.bmp"), "old content");
-  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-  Save(Path("old.bmp"));
-  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  ASSERT_EQ(window.dialogs.errors.size(), 1u);
-  EXPECT_EQ(ReadAll(Path("old.bmp")),
-            Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.bmp"});
-}
-
-// The kernel refusing the write halfway (a file-size limit on this process), as a full disk
-// would; this also runs for an administrator.
+// The bitmap goes through the page files' replace: the kernel refusing the write halfway (a
+// file-size limit on this process, as a full disk would) leaves the old file and nothing beside.
 TEST_F(PageFiles, ABitmapWriteRefusedHalfwayLeavesTheOldFile) {
-  WriteAll(Path("old.bmp"), "old content");
-  rlimit previous{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  Save(Path("old.bmp"));
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::signal(SIGXFSZ, previousHandler);
-
+  const Bytes old = {'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
+  support::WriteAll(Path("old.bmp"), old);
+  {
+    const support::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.Active());
+    Save(Path("old.bmp"));
+  }
   ASSERT_EQ(window.dialogs.errors.size(), 1u);
-  EXPECT_TRUE(window.dialogs.errors[0].contains("old.bmp"));
-  EXPECT_EQ(ReadAll(Path("old.bmp")),
-            Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'}));
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bmp"});
+  EXPECT_EQ(window.dialogs.errors[0], "Impossible d'écrire le fichier \"" +
+                                          uitest::NameOf(Path("old.bmp")) +
+                                          "\" : fichier trop grand pour ce support.");
+  EXPECT_EQ(ReadAll(Path("old.bmp")), old);
+  EXPECT_EQ(Names(), std::set<std::string>{"old.bmp"});
 }
 
 TEST_F(PageFiles, OnlyTheFilesOwnNameChoosesTheFormat) {
-  ASSERT_TRUE(QDir(folder.path()).mkdir("shots.bmp"));
+  fs::create_directory(Path("shots.bmp"));
   Save(Path("shots.bmp/page.btx"));
   EXPECT_TRUE(window.dialogs.errors.empty());
   EXPECT_EQ(ReadAll(Path("shots.bmp/page.btx")), ShownPage());
-
-  // The folder itself chosen as a bitmap name: an error, and the folder stays.
-  Save(Path("shots.bmp"));
-  ASSERT_EQ(window.dialogs.errors.size(), 1u);
-  EXPECT_TRUE(window.dialogs.errors[0].contains("shots.bmp"));
-  EXPECT_TRUE(QFileInfo(Path("shots.bmp/page.btx")).isFile());
-}
-
-TEST_F(PageFiles, APipeIsNeitherReplacedNorReadAsABitmap) {
-  const QString pipe = Path("pipe.bmp");
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  Save(pipe);
-  Open(pipe);
-  ASSERT_EQ(window.dialogs.errors.size(), 2u);
-  EXPECT_TRUE(window.dialogs.errors[0].contains("pipe.bmp"));
-  struct stat status {};
-  ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &status), 0);
-  EXPECT_TRUE(S_ISFIFO(status.st_mode));
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-            QStringList{"pipe.bmp"});
 }
 
 }  // namespace

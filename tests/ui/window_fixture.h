@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "decoder/i2c_driver.h"
 #include "page/page_state.h"
+#include "support/decoder_pages.h"
 #include "support/fake_driver.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
@@ -52,6 +54,11 @@ class RecordingDialogs : public ui::Dialogs {
   }
 };
 
+// A file name as the window's dialogs give it.
+inline QString NameOf(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
 // Finds a control by its name, so that renaming it breaks the test.
 template <typename T>
 T* Find(QObject& root, const char* name) {
@@ -81,19 +88,10 @@ struct Window {
   }
 };
 
-// 960 bytes of a page whose header row starts with the request's own bytes for the page, as the
-// decoder's memory holds it right after a request, and whose byte 7 says whether it arrived.
-std::vector<std::uint8_t> PageBytes(int pageNumber, bool arrived, std::uint8_t fill);
-
-// The bytes a status read (40) of that page gives.
-std::vector<std::uint8_t> StatusBytes(int pageNumber, bool arrived);
-
-// Adds bytes for the driver's next reads.
-inline void Queue(support::FakeDriver& driver, const std::vector<std::uint8_t>& bytes) {
-  driver.readData.insert(driver.readData.end(), bytes.begin(), bytes.end());
-}
-
-// The trace lines of a page request.
-std::vector<std::string> RequestLines(int pageNumber);
+// Page bytes to script the driver with, and the request lines expected of it, written out.
+using support::PageBytes;
+using support::Queue;
+using support::RequestLines;
+using support::StatusBytes;
 
 }  // namespace uitest
