@@ -10,7 +10,8 @@ void FakeDriver::I2C_Init() {
 
 int FakeDriver::I2C_Start() {
   transcript.push_back(decoder::TraceStart(startResult));
-  transactionFailed_ = startResult != decoder::kAcknowledged;
+  transactionFailed_ =
+      startResult != decoder::kAcknowledged || failingTransactions.contains(++transactions_);
   return startResult;
 }
 
