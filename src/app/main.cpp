@@ -5,14 +5,19 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 
+#include "chip/bus_faults.h"
 #include "chip/emulated_driver.h"
+#include "chip/faulty_bus.h"
 #include "decoder/i2c_driver.h"
 #include "decoder/linux_i2c_driver.h"
 #include "decoder/no_device_driver.h"
@@ -35,6 +40,7 @@ struct Options {
   bool noDecoder = false;
   std::optional<std::string> trace;
   int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
+  std::optional<chip::BusFaults> faults;
 };
 
 // The options, or a message saying what is wrong with the command line.
@@ -70,7 +76,13 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
                      "default %1.")
           .arg(teletext::kDefaultPacketsPerSecond),
       QStringLiteral("N"));
-  parser.addOptions({source, bus, noDecoder, trace, rate});
+  const QCommandLineOption faults(
+      QStringLiteral("faults"),
+      QStringLiteral("Make the emulated decoder's bus misbehave, LIST being comma-separated "
+                     "nack=P, busy=P, corrupt=P (P from 0 to 1), unplug=A+B (answering A "
+                     "seconds, then not for B, over and over), stretch=MS, seed=N."),
+      QStringLiteral("LIST"));
+  parser.addOptions({source, bus, noDecoder, trace, rate, faults});
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -84,6 +96,8 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
     parsed.error = "--bus cannot be used with --source or --no-decoder.";
   } else if (parser.isSet(rate) && !parser.isSet(source)) {
     parsed.error = "--rate applies to a --source only.";
+  } else if (parser.isSet(faults) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
+    parsed.error = "--faults applies to the emulated decoder only, not with --bus or --no-decoder.";
   }
   if (parser.isSet(rate) && parsed.error.empty()) {
     bool number = false;
@@ -92,6 +106,11 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
         parsed.options.packetsPerSecond > kMostPacketsPerSecond)
       parsed.error = "--rate takes a number of packets per second from 1 to " +
                      std::to_string(kMostPacketsPerSecond) + ".";
+  }
+  if (parser.isSet(faults) && parsed.error.empty()) {
+    const chip::ParsedBusFaults list = chip::ParseBusFaults(parser.value(faults).toStdString());
+    parsed.options.faults = list.faults;
+    if (!list.faults) parsed.error = "--faults: " + list.error + ".";
   }
   if (parser.isSet(source))
     parsed.options.source = QFile::encodeName(parser.value(source)).toStdString();
@@ -157,14 +176,26 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<decoder::I2cDriver> device = ChooseDriver(parsed.options, error);
   if (!device) return Fail(error);
 
+  // Faults sit on the wire, between the program (and its trace) and the chip.
+  const chip::SteadyClock clock;
+  std::unique_ptr<chip::FaultyBus> faultyBus;
+  if (parsed.options.faults) {
+    const chip::BusFaults& faults = *parsed.options.faults;
+    faultyBus = std::make_unique<chip::FaultyBus>(
+        *device, faults, clock,
+        [](std::chrono::nanoseconds hold) { std::this_thread::sleep_for(hold); },
+        faults.seed.value_or(std::random_device{}()));
+  }
+  decoder::I2cDriver& bus = faultyBus ? static_cast<decoder::I2cDriver&>(*faultyBus) : *device;
+
   std::ofstream traceLog;
   std::unique_ptr<decoder::TracingDriver> tracing;
   if (parsed.options.trace) {
     traceLog.open(*parsed.options.trace, std::ios::out | std::ios::trunc);
     if (!traceLog) return Fail("cannot write the trace file " + *parsed.options.trace);
-    tracing = std::make_unique<decoder::TracingDriver>(*device, traceLog);
+    tracing = std::make_unique<decoder::TracingDriver>(bus, traceLog);
   }
-  decoder::I2cDriver& driver = tracing ? static_cast<decoder::I2cDriver&>(*tracing) : *device;
+  decoder::I2cDriver& driver = tracing ? static_cast<decoder::I2cDriver&>(*tracing) : bus;
 
   QApplication application(argc, argv);
   // The window speaks French; so do the toolkit's own dialogs where its translations are installed.

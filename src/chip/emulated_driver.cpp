@@ -85,6 +85,7 @@ void EmulatedDriver::I2C_Init() {
 
 int EmulatedDriver::I2C_Start() {
   CatchUp();
+  transactionFailed_ = startFails_;
   if (startFails_) {
     ++failedStarts_;
     transactionOpen_ = false;
@@ -101,15 +102,20 @@ int EmulatedDriver::I2C_Address(int address) {
   // its address.
   if (!transactionOpen_ || address < 0 || address > 0xFF) {
     chip_.Write(byte);
+    transactionFailed_ = true;
     return decoder::kNotAcknowledged;
   }
-  return chip_.Start(byte) ? decoder::kAcknowledged : decoder::kNotAcknowledged;
+  if (chip_.Start(byte)) return decoder::kAcknowledged;
+  transactionFailed_ = true;
+  return decoder::kNotAcknowledged;
 }
 
 void EmulatedDriver::I2C_Send(int count, const std::uint8_t* bytes) {
   CatchUp();
   if (bytes == nullptr) return;
-  for (int i = 0; i < count; ++i) chip_.Write(bytes[i]);
+  for (int i = 0; i < count; ++i) {
+    if (!chip_.Write(bytes[i])) transactionFailed_ = true;
+  }
 }
 
 void EmulatedDriver::I2C_Read(int count, std::uint8_t* buffer) {

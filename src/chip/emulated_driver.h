@@ -32,6 +32,7 @@ class EmulatedDriver : public decoder::I2cDriver {
   void I2C_Read(int count, std::uint8_t* buffer) override;
   void I2C_Stop() override;
   std::string I2C_Info() override;
+  bool LastTransactionFailed() override { return transactionFailed_; }
 
  private:
   void ReceiveOneCycle();
@@ -45,6 +46,7 @@ class EmulatedDriver : public decoder::I2cDriver {
   Saa5246 chip_;
   bool startFails_ = false;
   bool transactionOpen_ = false;  // a start condition is on the bus
+  bool transactionFailed_ = false;
   long long failedStarts_ = 0;
   // Packets the broadcast's lines could still carry, as of a source time.
   double lineRoom_ = 0;

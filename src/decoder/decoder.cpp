@@ -1,6 +1,7 @@
 #include "decoder/decoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "decoder/registers.h"
 
@@ -34,17 +35,46 @@ void Decoder::BuildPointerToPageStart() {
   cmd[2] = 0x00;
 }
 
+bool Decoder::Start() {
+  const bool open = driver_.I2C_Start() == kAcknowledged;
+  if (!open) commandFailed_ = true;
+  return open;
+}
+
+bool Decoder::Stop() {
+  driver_.I2C_Stop();
+  // Asked after the stop: a driver that gathers its writes sends them only then.
+  const bool failed = driver_.LastTransactionFailed();
+  if (failed) commandFailed_ = true;
+  return !failed;
+}
+
+bool Decoder::ReadThenStop(int count) {
+  // The driver reads into a copy, so a read that fails half-way leaves PageBuffer whole; bytes a
+  // driver leaves alone keep their value as they would in PageBuffer itself.
+  std::array<std::uint8_t, page::kPageBytes> bytes;
+  const auto pageBuffer = state_.PageBuffer.begin();
+  std::copy_n(pageBuffer, count, bytes.begin());
+  driver_.I2C_Read(count, bytes.data());
+  if (!Stop()) return false;
+  std::copy_n(bytes.begin(), count, pageBuffer);
+  return true;
+}
+
 bool Decoder::ProbeDecoder() {
+  commandFailed_ = false;
   driver_.I2C_Init();
-  driver_.I2C_Start();
+  Start();
   if (driver_.I2C_Address(kDecoderWriteAddress) != kAcknowledged) {
-    driver_.I2C_Stop();
+    Stop();
     return false;
   }
+  if (driver_.LastTransactionFailed()) commandFailed_ = true;
   return true;
 }
 
 void Decoder::InitialiseDecoder() {
+  commandFailed_ = false;
   auto& cmd = state_.CommandBuffer;
   cmd[0] = reg::kAdvancedControl;
   cmd[1] = kAdvancedControlStartup;
@@ -57,10 +87,11 @@ void Decoder::InitialiseDecoder() {
   cmd[3] = kDisplayControlStartup;
   cmd[4] = kDisplayModeStartup;
   Send(5);
-  driver_.I2C_Stop();
+  Stop();
 }
 
 void Decoder::RequestPage(int pageNumber) {
+  commandFailed_ = false;
   const page::PageDigits digits = page::SplitPageNumber(pageNumber);
   BuildPointerToPageStart();
   auto& cmd = state_.CommandBuffer;
@@ -71,7 +102,7 @@ void Decoder::RequestPage(int pageNumber) {
   cmd[7] = static_cast<std::uint8_t>('0' + digits.U);
   cmd[8] = ' ';
   cmd[9] = ' ';
-  if (driver_.I2C_Start() != kAcknowledged) return;
+  if (!Start()) return;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(10);
   driver_.I2C_Address(kDecoderWriteAddress);
@@ -82,75 +113,77 @@ void Decoder::RequestPage(int pageNumber) {
   cmd[3] = request.tens;
   cmd[4] = request.units;
   Send(5);
-  driver_.I2C_Stop();
+  Stop();
 }
 
 bool Decoder::CapturePage() {
+  commandFailed_ = false;
   BuildPointerToPageStart();
-  if (driver_.I2C_Start() != kAcknowledged) return false;
+  if (!Start()) return false;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(3);
   driver_.I2C_Address(kDecoderReadAddress);
-  driver_.I2C_Read(static_cast<int>(page::kPageBytes), state_.PageBuffer.data());
-  driver_.I2C_Stop();
-  return true;
+  return ReadThenStop(static_cast<int>(page::kPageBytes));
 }
 
-void Decoder::ReadBlockStart(int count) {
+bool Decoder::ReadBlockStart(int count) {
+  commandFailed_ = false;
   count = std::clamp(count, 0, static_cast<int>(page::kPageBytes));
   auto& cmd = state_.CommandBuffer;
   cmd[0] = reg::kActiveChapter;
   cmd[1] = kFirstChapter;
   cmd[2] = 0x00;
   cmd[3] = 0x00;
-  driver_.I2C_Start();
+  Start();
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(4);
   driver_.I2C_Address(kDecoderReadAddress);
-  driver_.I2C_Read(count, state_.PageBuffer.data());
-  driver_.I2C_Stop();
+  return ReadThenStop(count);
 }
 
 bool Decoder::PageArrived() {
-  ReadBlockStart(page::kColumns);
+  if (!ReadBlockStart(page::kColumns)) return false;
   return state_.PageBuffer[kArrivalColumn] == kPageFoundMark;
 }
 
 void Decoder::OptionTele(bool showText, bool showBackground, bool showPictureInBoxes) {
+  commandFailed_ = false;
   const std::uint8_t value = DisplayControlByte(showText, showBackground, showPictureInBoxes);
   auto& cmd = state_.CommandBuffer;
   cmd[0] = reg::kDisplayControl;
   cmd[1] = value;
   cmd[2] = value;
-  if (driver_.I2C_Start() != kAcknowledged) return;
+  if (!Start()) return;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(3);
-  driver_.I2C_Stop();
+  Stop();
 }
 
 void Decoder::SetDecoderStopped(bool stopped) {
-  driver_.I2C_Start();
+  commandFailed_ = false;
+  Start();
   auto& cmd = state_.CommandBuffer;
   cmd[0] = reg::kMode;
   cmd[1] = stopped ? kModeAcquisitionOff : kModeRunning;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(2);
-  driver_.I2C_Stop();
+  Stop();
 }
 
 void Decoder::SendPage() {
+  commandFailed_ = false;
   BuildPointerToPageStart();
-  driver_.I2C_Start();
+  Start();
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(3);
-  driver_.I2C_Stop();
+  Stop();
 
-  driver_.I2C_Start();
+  Start();
   driver_.I2C_Address(kDecoderWriteAddress);
   state_.CommandBuffer[0] = reg::kData;
   Send(1);
   driver_.I2C_Send(static_cast<int>(page::kPageBytes), state_.PageBuffer.data());
-  driver_.I2C_Stop();
+  Stop();
 }
 
 }  // namespace decoder

@@ -21,8 +21,10 @@ struct PageRequestBytes {
 PageRequestBytes RequestBytesFor(int pageNumber);
 
 // Every exchange the program has with the decoder chip. Each command builds its bytes in the
-// shared CommandBuffer and reads pages into PageBuffer. Only the results the program acts on are
-// tested: I2C_Start in RequestPage, CapturePage and OptionTele, and I2C_Address in the probe.
+// shared CommandBuffer and reads pages into PageBuffer. The calls each command makes are fixed:
+// I2C_Start gives up RequestPage, CapturePage and OptionTele, and I2C_Address decides the probe.
+// After each transaction the driver is asked whether it went through whole: bytes read in a
+// failed one never reach PageBuffer, and LastCommandFailed tells the caller.
 class Decoder {
  public:
   Decoder(I2cDriver& driver, page::PageState& state) : driver_(driver), state_(state) {}
@@ -31,24 +33,38 @@ class Decoder {
   bool ProbeDecoder();
   void InitialiseDecoder();
   void RequestPage(int pageNumber);
-  // Reads the whole page into PageBuffer; false when the bus could not be used.
+  // Reads the whole page into PageBuffer; false, PageBuffer unchanged, when the transaction
+  // failed.
   bool CapturePage();
-  // Reads count bytes (40 or 960) from row 0, column 0 into PageBuffer.
-  void ReadBlockStart(int count);
+  // Reads count bytes (40 or 960) from row 0, column 0 into PageBuffer; false, PageBuffer
+  // unchanged, when the transaction failed.
+  bool ReadBlockStart(int count);
+  // False too when the read failed: LastCommandFailed tells that from a page not yet come.
   bool PageArrived();
   // Writes R5 and R6 from the "Télé" marks, as DisplayControlByte.
   void OptionTele(bool showText, bool showBackground, bool showPictureInBoxes);
   void SetDecoderStopped(bool stopped);
   void SendPage();
 
+  // True when a transaction of the last command did not go through whole, a refused start
+  // included.
+  bool LastCommandFailed() const { return commandFailed_; }
+
   I2cDriver& driver() { return driver_; }
 
  private:
   void Send(int count);
   void BuildPointerToPageStart();
+  // I2C_Start; false, and the command failed, when the bus refused.
+  bool Start();
+  // I2C_Stop, then notes whether the transaction failed; true when it went through.
+  bool Stop();
+  // Reads count bytes, ends the transaction, and gives them to PageBuffer if it went through.
+  bool ReadThenStop(int count);
 
   I2cDriver& driver_;
   page::PageState& state_;
+  bool commandFailed_ = false;
 };
 
 }  // namespace decoder

@@ -38,6 +38,12 @@ class I2cDriver {
   // The driver's own description of itself (backend, device or source, bus counters), for the
   // user to read.
   virtual std::string I2C_Info() = 0;
+
+  // Beside the seven: true when the most recent transaction (the one open now, if any) did not go
+  // through whole: its start was refused, an address or a written byte was not acknowledged, or
+  // the adapter reported a transfer failed or timed out. Bytes read in such a transaction are not
+  // the device's. Bytes that went wrong on the wire unnoticed (I2C has no checksum) do not count.
+  virtual bool LastTransactionFailed() = 0;
 };
 
 }  // namespace decoder

@@ -122,9 +122,11 @@ void LinuxI2cDriver::I2C_Init() {
 
 int LinuxI2cDriver::I2C_Start() {
   EndTransaction();
+  transactionFailed_ = true;
   if (fd_ < 0) return kBusUnavailable;
   const int lockResult = system_.TryLock(fd_);
   if (lockResult == -EWOULDBLOCK) return kBusInUse;
+  transactionFailed_ = false;
   // A file system without locks must not make the bus unusable: go on unlocked.
   locked_ = lockResult == 0;
   inTransaction_ = true;
@@ -133,7 +135,10 @@ int LinuxI2cDriver::I2C_Start() {
 }
 
 int LinuxI2cDriver::I2C_Address(int address) {
-  if (!inTransaction_ || address < 0 || address > 0xFF) return kNotAcknowledged;
+  if (!inTransaction_ || address < 0 || address > 0xFF) {
+    transactionFailed_ = true;
+    return kNotAcknowledged;
+  }
   const bool firstSegment = !haveSegment_;
   QueueCurrentWrite();
   current_ = Segment{static_cast<std::uint16_t>(address >> 1), (address & 1) != 0, {}};
@@ -158,6 +163,7 @@ bool LinuxI2cDriver::Probe(std::uint16_t address) {
   const int result = system_.Transfer(fd_, std::span(&message, 1));
   if (result == 1) return true;
   ++failedTransfers_;
+  transactionFailed_ = true;
   lastError_ = result < 0 ? -result : EIO;
   return false;
 }
@@ -205,6 +211,7 @@ void LinuxI2cDriver::Transfer(const Segment* read, std::uint8_t* buffer, int cou
     deviceAnswered_ = true;
   } else {
     ++failedTransfers_;
+    transactionFailed_ = true;
     lastError_ = result < 0 ? -result : EIO;
     deviceAnswered_ = false;
   }

@@ -29,7 +29,9 @@ std::string BusDevicePath(const std::string& option);
 //
 // I2C_Start gives kBusUnavailable while the device is not open, kBusInUse while another program
 // holds it (an advisory lock taken for each transaction). Every transfer is bounded by the
-// adapter's timeout.
+// adapter's timeout. LastTransactionFailed tells a refused start, a failed or timed-out transfer
+// (the probe's included) and an address out of range; an I2C_Address answered from an earlier
+// transfer does not decide it, the transaction's own transfers do.
 class LinuxI2cDriver : public I2cDriver {
  public:
   // How long the kernel may wait for the bus on one transfer, in units of 10 ms.
@@ -49,6 +51,7 @@ class LinuxI2cDriver : public I2cDriver {
   void I2C_Read(int count, std::uint8_t* buffer) override;
   void I2C_Stop() override;
   std::string I2C_Info() override;
+  bool LastTransactionFailed() override { return transactionFailed_; }
 
  private:
   struct Segment {
@@ -76,6 +79,7 @@ class LinuxI2cDriver : public I2cDriver {
   bool deviceAnswered_ = false;
 
   bool inTransaction_ = false;
+  bool transactionFailed_ = false;
   bool locked_ = false;
   bool haveSegment_ = false;
   Segment current_;

@@ -6,11 +6,13 @@ namespace decoder {
 
 int NoDeviceDriver::I2C_Start() {
   ++transactions_;
+  addressRefused_ = false;
   return kAcknowledged;
 }
 
 int NoDeviceDriver::I2C_Address(int /*address*/) {
   ++unanswered_;
+  addressRefused_ = true;
   return kNotAcknowledged;
 }
 

@@ -18,10 +18,12 @@ class NoDeviceDriver : public I2cDriver {
   void I2C_Read(int count, std::uint8_t* buffer) override;
   void I2C_Stop() override {}
   std::string I2C_Info() override;
+  bool LastTransactionFailed() override { return addressRefused_; }
 
  private:
   long transactions_ = 0;
   long unanswered_ = 0;
+  bool addressRefused_ = false;  // in the transaction open now, or the last one
 };
 
 }  // namespace decoder

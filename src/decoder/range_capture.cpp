@@ -11,19 +11,40 @@ namespace {
 
 constexpr int kPollsBeforeSkip = 7;
 
+// A poll that changed nothing but that it failed, or whose request is to be sent again.
+PollOutcome BusOutcome(bool failed) {
+  PollOutcome outcome;
+  outcome.busFailed = failed;
+  return outcome;
+}
+
 }  // namespace
 
-void RangeCapture::Start(int startPage, int endPage, std::string prefix) {
+bool RangeCapture::Start(int startPage, int endPage, std::string prefix) {
   endPage_ = endPage;
   prefix_ = std::move(prefix);
-  decoder_.RequestPage(startPage);
   missCount_ = 0;
+  return Request(startPage);
+}
+
+bool RangeCapture::Request(int pageNumber) {
+  decoder_.RequestPage(pageNumber);
+  const bool sent = !decoder_.LastCommandFailed();
+  unrequestedPage_ = sent ? std::nullopt : std::optional(pageNumber);
+  return sent;
 }
 
 PollOutcome RangeCapture::Poll(int pageNumber) {
+  // A request that failed is sent again first, unless the page was changed by hand since (the
+  // window requested that one itself). Its first look comes at the next poll, as after any
+  // request.
+  if (unrequestedPage_ == pageNumber) return BusOutcome(!Request(pageNumber));
+  unrequestedPage_.reset();
   bool movedOn = false;
-  if (decoder_.PageArrived()) {
-    decoder_.ReadBlockStart(static_cast<int>(page::kPageBytes));
+  const bool arrived = decoder_.PageArrived();
+  if (decoder_.LastCommandFailed()) return BusOutcome(true);
+  if (arrived) {
+    if (!decoder_.ReadBlockStart(static_cast<int>(page::kPageBytes))) return BusOutcome(true);
     const std::filesystem::path fileName(prefix_ + std::to_string(pageNumber) + ".btx");
     const page::FileResult written = page::WritePageFile(state_, fileName);
     // The page stays the one being captured: the next poll finds it again and retries.
@@ -37,7 +58,7 @@ PollOutcome RangeCapture::Poll(int pageNumber) {
     missCount_ = 0;
     // As the page box does, the page number holds at 899.
     outcome.nextPage = std::min(pageNumber + 1, page::kLastPage);
-    decoder_.RequestPage(*outcome.nextPage);
+    outcome.busFailed = !Request(*outcome.nextPage);
   }
   // Holding at 899, the page cannot pass an end page of 899: a capture that has dealt with page
   // 899 ends there.

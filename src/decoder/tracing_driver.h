@@ -37,6 +37,8 @@ class TracingDriver : public I2cDriver {
   void I2C_Read(int count, std::uint8_t* buffer) override;
   void I2C_Stop() override;
   std::string I2C_Info() override;
+  // Passed through without a line: a question about the bus, not a call that reaches it.
+  bool LastTransactionFailed() override { return inner_.LastTransactionFailed(); }
 
  private:
   void Log(const std::string& line);

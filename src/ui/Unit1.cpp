@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -30,6 +32,10 @@ constexpr int kRefreshInterval = 10000;
 const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
 const QString kDefaultSuffix = QStringLiteral("btx");
+const QString kBusFailure = QStringLiteral("Bus I2C en échec");
+const QString kBusFailureDetail = QStringLiteral(
+    "Un échange avec le décodeur n'a pas abouti : rien n'en a été gardé. Le programme "
+    "continue et réessaie de lui-même ; « A propos... » compte les échecs.");
 
 template <typename Widget, typename... Args>
 Widget* Make(const char* name, QWidget* parent, QRect geometry, Args&&... args) {
@@ -117,6 +123,11 @@ void TForm1::BuildControls() {
   Edit1 = Make<QLineEdit>("Edit1", GroupBox2, {56, 56, 129, 24}, QStringLiteral("tlx_"));
   Button3 = Make<QPushButton>("Button3", GroupBox2, {208, 56, 73, 25}, QStringLiteral("Auto"));
 
+  Label4 = Make<QLabel>("Label4", client, {16, 92, 169, 16});
+  QPalette warning = Label4->palette();
+  warning.setColor(QPalette::WindowText, QColor(192, 0, 0));
+  Label4->setPalette(warning);
+
   QWidget::setTabOrder(SpinEdit1, Button4);
   QWidget::setTabOrder(Button4, Button1);
   QWidget::setTabOrder(Button1, Button2);
@@ -182,6 +193,8 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
   if (!decoder_.ProbeDecoder()) {
+    // The warning says it; commands that go unanswered afterwards add nothing.
+    busFailureSaid_ = true;
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) button->setEnabled(false);
     dialogs_.Warning(this, QStringLiteral("Circuit télétexte non trouvé !"));
     picture_ = view::Picture(view::kPictureWidth, view::kPictureHeight);
@@ -190,6 +203,7 @@ void TForm1::FormCreate() {
     return;
   }
   decoder_.InitialiseDecoder();
+  NoteBus(decoder_.LastCommandFailed());
   Button1Click();
   Button2Click();
 }
@@ -199,7 +213,9 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  if (!decoder_.CapturePage()) return;
+  const bool captured = decoder_.CapturePage();
+  NoteBus(!captured);
+  if (!captured) return;
   page::CopyToDisplay(state_);
   ShowPicture();
 }
@@ -212,8 +228,9 @@ void TForm1::Button4Click() {
 void TForm1::Button3Click() {
   if (Timer1->isActive()) return StopAutomaticCapture();
   SpinEdit1->SetValue(SpinEdit2->Value());
-  rangeCapture_.Start(SpinEdit1->Value(), SpinEdit3->Value(),
-                      QFile::encodeName(Edit1->text()).toStdString());
+  // A start page whose request failed is asked again by the first poll.
+  NoteBus(!rangeCapture_.Start(SpinEdit1->Value(), SpinEdit3->Value(),
+                               QFile::encodeName(Edit1->text()).toStdString()));
   Button3->setText(QStringLiteral("Stop"));
   Timer1->start();
 }
@@ -225,6 +242,7 @@ void TForm1::Timer1Timer() {
   if (pollErrorShown_) return;
   const decoder::PollOutcome outcome = rangeCapture_.Poll(SpinEdit1->Value());
   if (outcome.nextPage) SpinEdit1->SetValue(*outcome.nextPage);
+  NoteBus(outcome.busFailed);
   switch (outcome.action) {
     case decoder::PollAction::kNone:
       break;
@@ -282,10 +300,12 @@ void TForm1::ImageST1Click() {
 
 void TForm1::Envoipage1Click() {
   decoder_.SendPage();
+  NoteBus(decoder_.LastCommandFailed());
 }
 
 void TForm1::Stopdcodeur1Click() {
   decoder_.SetDecoderStopped(Stopdcodeur1->isChecked());
+  NoteBus(decoder_.LastCommandFailed());
 }
 
 void TForm1::MAJauto1Click() {
@@ -303,10 +323,12 @@ void TForm1::Apropos1Click() {
 
 void TForm1::SendTeleOptions() {
   decoder_.OptionTele(Texte1->isChecked(), Fond1->isChecked(), ImageST1->isChecked());
+  NoteBus(decoder_.LastCommandFailed());
 }
 
 void TForm1::RequestShownPage() {
   decoder_.RequestPage(SpinEdit1->Value());
+  NoteBus(decoder_.LastCommandFailed());
 }
 
 void TForm1::ShowPicture() {
@@ -348,6 +370,15 @@ page::FileResult TForm1::SaveFile(page::PageFileKind kind, const std::filesystem
 
 void TForm1::ShowFileError(const std::string& text) {
   dialogs_.Error(this, QString::fromStdString(text));
+}
+
+void TForm1::NoteBus(bool failed) {
+  // Said once, not at every tick of a refresh or a capture that keeps failing: again only after
+  // an exchange has gone through in between.
+  if (failed == busFailureSaid_) return;
+  busFailureSaid_ = failed;
+  Label4->setText(failed ? kBusFailure : QString());
+  Label4->setToolTip(failed ? kBusFailureDetail : QString());
 }
 
 void TForm1::StopAutomaticCapture() {

@@ -75,6 +75,9 @@ class TForm1 : public QMainWindow {
   QLabel* Label3;
   QLineEdit* Edit1;
   QPushButton* Button3;
+  // Under the buttons: says once that an exchange with the decoder failed, and clears when one
+  // goes through again. Empty while the bus works.
+  QLabel* Label4;
 
   QMenu* Fichier1;
   QAction* Ouvrirbtx1;
@@ -106,6 +109,8 @@ class TForm1 : public QMainWindow {
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
   void ShowFileError(const std::string& text);
   void StopAutomaticCapture();
+  // After each decoder command: whether one of its exchanges failed.
+  void NoteBus(bool failed);
 
   page::PageState& state_;
   decoder::Decoder decoder_;
@@ -115,6 +120,8 @@ class TForm1 : public QMainWindow {
   decoder::RangeCapture rangeCapture_;
   // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.
   bool pollErrorShown_ = false;
+  // A failed exchange has been said and none has gone through since.
+  bool busFailureSaid_ = false;
 };
 
 }  // namespace ui

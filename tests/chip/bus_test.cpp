@@ -4,6 +4,7 @@
 #include <random>
 
 #include "board.h"
+#include "decoder/decoder_commands.h"
 #include "decoder/registers.h"
 #include "teletext/t42_packet.h"
 
@@ -45,6 +46,21 @@ TEST(Bus, FailingStartLooksLikeABoardWithoutDecoder) {
   const chiptest::Page page = board.Capture();
   EXPECT_EQ(chiptest::Row(page, 0).substr(0, 7), std::string(7, ' '));
   EXPECT_NE(board.driver.I2C_Info().find("Acquisition : en marche"), std::string::npos);
+}
+
+// Every command the program sends goes through whole on the chip, and none does when the start
+// is refused.
+TEST(Bus, EveryCommandGoesThroughWholeUnlessTheStartIsRefused) {
+  for (const decodertest::Command& command : decodertest::kCommands) {
+    for (const bool startFails : {false, true}) {
+      Board board(SmallService());
+      board.driver.SetStartFails(startFails);
+      board.decoder.ProbeDecoder();  // InitialiseDecoder goes on in the probe's transaction
+      command.run(board.decoder);
+      EXPECT_EQ(board.decoder.LastCommandFailed(), startFails) << command.name;
+      EXPECT_EQ(board.driver.LastTransactionFailed(), startFails) << command.name;
+    }
+  }
 }
 
 TEST(Bus, PageSentIntoMemoryReadsBackWhileAcquisitionIsStopped) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,19 @@ class DecoderCommandTest : public testing::TestWithParam<Expectation> {};
 
 TEST_P(DecoderCommandTest, SendsExactlyTheseCalls) {
   EXPECT_EQ(RunOnBench(GetParam().command, decoder::kAcknowledged), GetParam().transcript);
+}
+
+// Failing transfers change none of the calls; every command then says it failed.
+TEST_P(DecoderCommandTest, FailedTransfersChangeNoCallAndAreReported) {
+  const decodertest::Command* command = decodertest::FindCommand(GetParam().command);
+  ASSERT_NE(command, nullptr);
+  for (const bool fail : {false, true}) {
+    Bench bench;
+    bench.driver.transfersFail = fail;
+    command->run(bench.decoder);
+    EXPECT_EQ(bench.driver.transcript, GetParam().transcript) << fail;
+    EXPECT_EQ(bench.decoder.LastCommandFailed(), fail);
+  }
 }
 
 const Transcript kCaptureTranscript = {"I2C_Start -> 0",
@@ -156,6 +170,39 @@ TEST(DecoderCommands, CaptureFailingLeavesThePageAlone) {
   EXPECT_FALSE(bench.decoder.CapturePage());
   EXPECT_EQ(bench.state.PageBuffer[0], 0x41);
   EXPECT_EQ(bench.state.PageBuffer[959], 0x41);
+}
+
+TEST(DecoderCommands, RefusedStartIsAFailedCommand) {
+  for (const decodertest::Command& command : decodertest::kCommands) {
+    Bench bench;
+    bench.driver.startResult = decoder::kBusInUse;
+    command.run(bench.decoder);
+    // InitialiseDecoder has no start of its own: it goes on in the probe's transaction.
+    EXPECT_EQ(bench.decoder.LastCommandFailed(), command.name != "Initialise") << command.name;
+  }
+}
+
+// The driver delivered bytes, but said the transfer failed: they are not the decoder's.
+TEST(DecoderCommands, ReadOfAFailedTransferNeverReachesThePageBuffer) {
+  struct Case {
+    std::string_view command;
+    bool (*run)(decoder::Decoder&);
+  };
+  for (const Case& c : {
+           Case{"Capture", [](decoder::Decoder& d) { return d.CapturePage(); }},
+           Case{"ReadBlockStart", [](decoder::Decoder& d) { return d.ReadBlockStart(960); }},
+           Case{"PageArrived", [](decoder::Decoder& d) { return d.PageArrived(); }},
+       }) {
+    Bench bench;
+    bench.state.PageBuffer.fill(0x41);
+    bench.driver.readData.assign(960, 0x07);
+    bench.driver.transfersFail = true;
+    EXPECT_FALSE(c.run(bench.decoder)) << c.command;
+    EXPECT_TRUE(bench.decoder.LastCommandFailed()) << c.command;
+    EXPECT_TRUE(std::all_of(bench.state.PageBuffer.begin(), bench.state.PageBuffer.end(),
+                            [](std::uint8_t b) { return b == 0x41; }))
+        << c.command;
+  }
 }
 
 TEST(DecoderCommands, ProbeFindsTheDecoderAndLeavesTheTransactionOpen) {

@@ -271,7 +271,7 @@ TEST(LinuxI2cDriver, BusyAdapterAtStartUpGivesNotFound) {
   EXPECT_TRUE(rig.kernel.transfers.empty());
 }
 
-TEST(LinuxI2cDriver, FailedTransferMidCaptureLeavesWhatTheDriverDelivered) {
+TEST(LinuxI2cDriver, FailedTransferMidCaptureIsAFailedCaptureAndLeavesThePageAlone) {
   Rig rig;
   rig.StartUp();
   rig.state.PageBuffer.fill(0x41);
@@ -279,19 +279,59 @@ TEST(LinuxI2cDriver, FailedTransferMidCaptureLeavesWhatTheDriverDelivered) {
     std::fill_n(messages.back().buf, 100, std::uint8_t{0x55});
     return -EIO;
   };
-  EXPECT_TRUE(rig.decoder.CapturePage());
-  EXPECT_EQ(rig.state.PageBuffer[0], 0x55);
-  EXPECT_EQ(rig.state.PageBuffer[99], 0x55);
-  EXPECT_EQ(rig.state.PageBuffer[100], 0x41);
+  EXPECT_FALSE(rig.decoder.CapturePage());
+  EXPECT_TRUE(rig.driver.LastTransactionFailed());
+  EXPECT_EQ(rig.state.PageBuffer[0], 0x41);
   EXPECT_EQ(rig.state.PageBuffer[959], 0x41);
-  EXPECT_EQ(rig.state.PageBuffer[960], 0x41);
 
   // The next transaction runs normally; the failure stays in the driver's counters.
   EXPECT_TRUE(rig.decoder.CapturePage());
+  EXPECT_FALSE(rig.driver.LastTransactionFailed());
   EXPECT_EQ(rig.state.PageBuffer[100], 100);
   EXPECT_EQ(rig.kernel.transfers.size(), 2u);
   const std::string info = rig.driver.I2C_Info();
   EXPECT_NE(info.find("dont échoués : 1 (dernière erreur : "), std::string::npos) << info;
+}
+
+TEST(LinuxI2cDriver, TellsEachWayATransactionFails) {
+  struct Case {
+    std::string_view name;
+    void (*arrange)(FakeKernel&);
+    void (*run)(decoder::Decoder&);
+    bool failed;
+  };
+  auto capture = [](decoder::Decoder& d) { d.CapturePage(); };
+  auto option = [](decoder::Decoder& d) { d.OptionTele(true, false, false); };
+  for (const Case& c : {
+           Case{"clean capture", [](FakeKernel&) {}, capture, false},
+           Case{"clean write", [](FakeKernel&) {}, option, false},
+           Case{"bus in use", [](FakeKernel& k) { k.lockResult = -EWOULDBLOCK; }, capture, true},
+           Case{"read timed out", [](FakeKernel& k) { k.transferResults = {-ETIMEDOUT}; }, capture,
+                true},
+           Case{"write not acknowledged, seen at the stop",
+                [](FakeKernel& k) { k.transferResults = {-ENXIO}; }, option, true},
+           Case{"transfer cut short", [](FakeKernel& k) { k.transferResults = {1}; }, capture,
+                true},
+       }) {
+    Rig rig;
+    rig.StartUp();
+    c.arrange(rig.kernel);
+    c.run(rig.decoder);
+    EXPECT_EQ(rig.driver.LastTransactionFailed(), c.failed) << c.name;
+    EXPECT_EQ(rig.decoder.LastCommandFailed(), c.failed) << c.name;
+  }
+}
+
+TEST(LinuxI2cDriver, ProbeThatFailsOrADeviceNotOpenIsAFailedTransaction) {
+  Rig absent;
+  absent.kernel.transferResults = {-ENXIO};
+  EXPECT_FALSE(absent.decoder.ProbeDecoder());
+  EXPECT_TRUE(absent.driver.LastTransactionFailed());
+
+  Rig unopened;
+  unopened.kernel.openResult = -ENOENT;
+  EXPECT_FALSE(unopened.decoder.ProbeDecoder());
+  EXPECT_TRUE(unopened.driver.LastTransactionFailed());
 }
 
 TEST(LinuxI2cDriver, AfterAFailedTransferAddressesReportNoAnswer) {

@@ -195,4 +195,86 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"tlx_200.btx", 200}}}),
     [](const testing::TestParamInfo<CaptureCase>& row) { return std::string(row.param.name); });
 
+// The capture on a bus whose transactions fail now and then: a failed poll is no miss, a failed
+// read writes no file, a failed request is sent again before the page is looked at.
+class RangeCaptureOnAFailingBus : public testing::Test {
+ protected:
+  void SetUp() override { fs::current_path(folder.Path()); }
+  void TearDown() override { fs::current_path(previousFolder); }
+
+  // The n-th transaction from now fails.
+  void Fail(int n) { driver.failingTransactions.insert(driver.transactions() + n); }
+  // A poll of the page, which the decoder holds or not, into outcome; returns its driver calls.
+  Lines Poll(int pageNumber, bool arrived) {
+    support::Queue(driver, support::StatusBytes(pageNumber, arrived));
+    if (arrived) support::Queue(driver, support::PageBytes(pageNumber, true, 0x41));
+    driver.transcript.clear();
+    outcome = capture.Poll(pageNumber);
+    return driver.transcript;
+  }
+
+  const fs::path previousFolder = fs::current_path();
+  support::ScratchFolder folder;
+  support::FakeDriver driver;
+  page::PageState state;
+  decoder::Decoder decoder{driver, state};
+  decoder::RangeCapture capture{decoder, state};
+  decoder::PollOutcome outcome;
+};
+
+TEST_F(RangeCaptureOnAFailingBus, AFailedPollIsNoMiss) {
+  capture.Start(150, 150, "tlx_");
+  for (int i = 0; i < 6; ++i) Poll(150, kMissing);
+  Fail(1);
+  Poll(150, kMissing);
+  EXPECT_TRUE(outcome.busFailed);
+  EXPECT_EQ(outcome.nextPage, std::nullopt);
+  EXPECT_EQ(outcome.action, PollAction::kNone);
+
+  Poll(150, kMissing);  // the 7th miss
+  EXPECT_FALSE(outcome.busFailed);
+  EXPECT_EQ(outcome.nextPage, 151);
+  EXPECT_EQ(outcome.action, PollAction::kStopped);
+}
+
+TEST_F(RangeCaptureOnAFailingBus, AFailedPageReadWritesNoFileAndThePageIsReadAgain) {
+  capture.Start(100, 100, "tlx_");
+  Fail(2);
+  Poll(100, kFound);
+  EXPECT_TRUE(outcome.busFailed);
+  EXPECT_EQ(outcome.nextPage, std::nullopt);
+  EXPECT_TRUE(support::NamesIn(folder.Path()).empty());
+
+  Poll(100, kFound);
+  EXPECT_EQ(outcome.action, PollAction::kStopped);
+  EXPECT_EQ(support::ReadAll(folder / "tlx_100.btx"), support::PageBytes(100, true, 0x41));
+}
+
+TEST_F(RangeCaptureOnAFailingBus, AFailedRequestIsSentAgainBeforeThePageIsLookedAt) {
+  Fail(1);
+  EXPECT_FALSE(capture.Start(100, 101, "tlx_"));
+  driver.transcript.clear();
+  EXPECT_EQ(capture.Poll(100).busFailed, false);
+  EXPECT_EQ(driver.transcript, support::RequestLines(100));
+
+  Fail(3);  // after the status and the page: the request of the next page
+  Poll(100, kFound);
+  EXPECT_TRUE(outcome.busFailed);
+  EXPECT_EQ(outcome.nextPage, 101);
+  EXPECT_EQ(outcome.action, PollAction::kNone);
+  driver.transcript.clear();
+  capture.Poll(101);
+  EXPECT_EQ(driver.transcript, support::RequestLines(101));
+  Poll(101, kFound);
+  EXPECT_EQ(outcome.action, PollAction::kStopped);
+  EXPECT_EQ(support::NamesIn(folder.Path()), (std::set<std::string>{"tlx_100.btx", "tlx_101.btx"}));
+}
+
+TEST_F(RangeCaptureOnAFailingBus, APageRequestedByHandSinceIsNotRequestedAgain) {
+  Fail(1);
+  capture.Start(100, 300, "tlx_");
+  // The window requested page 200 itself: the poll looks at it at once.
+  EXPECT_EQ(Poll(200, kMissing), ReadLines(support::StatusBytes(200, kMissing)));
+}
+
 }  // namespace

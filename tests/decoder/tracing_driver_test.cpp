@@ -39,4 +39,16 @@ TEST(TracingDriver, LogsEveryCallAndPassesResultsThrough) {
   EXPECT_EQ(read[2], 0x31);
 }
 
+// The question is passed through without a line, so traces keep one line per bus call.
+TEST(TracingDriver, PassesTheFailureQuestionThroughWithoutALine) {
+  support::FakeDriver inner;
+  std::ostringstream log;
+  decoder::TracingDriver tracing(inner, log);
+  EXPECT_FALSE(tracing.LastTransactionFailed());
+  inner.transfersFail = true;
+  EXPECT_TRUE(tracing.LastTransactionFailed());
+  EXPECT_EQ(log.str(), "");
+  EXPECT_TRUE(inner.transcript.empty());
+}
+
 }  // namespace

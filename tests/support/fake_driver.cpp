@@ -10,6 +10,8 @@ void FakeDriver::I2C_Init() {
 
 int FakeDriver::I2C_Start() {
   transcript.push_back(decoder::TraceStart(startResult));
+  transactionFailed_ =
+      startResult != decoder::kAcknowledged || failingTransactions.contains(++transactions_);
   return startResult;
 }
 
@@ -17,6 +19,7 @@ int FakeDriver::I2C_Address(int address) {
   const auto found = addressResults.find(address);
   const int result = found == addressResults.end() ? decoder::kAcknowledged : found->second;
   transcript.push_back(decoder::TraceAddress(address, result));
+  if (result != decoder::kAcknowledged) transactionFailed_ = true;
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ class FakeDriver : public decoder::I2cDriver {
   std::map<int, int> addressResults;
   // Bytes handed out by I2C_Read, in order; past their end reads give 0xEE.
   std::vector<std::uint8_t> readData;
+  // While set, every transaction is reported failed, as if the adapter's transfers failed; reads
+  // still hand out readData, as a driver may leave bytes in the buffer.
+  bool transfersFail = false;
+  // The same for single transactions, numbered from 1 by I2C_Start.
+  std::set<int> failingTransactions;
   std::vector<std::string> transcript;
 
   void I2C_Init() override;
@@ -28,9 +34,15 @@ class FakeDriver : public decoder::I2cDriver {
   void I2C_Read(int count, std::uint8_t* buffer) override;
   void I2C_Stop() override;
   std::string I2C_Info() override;
+  // I2C_Start calls so far: the number of the last transaction.
+  int transactions() const { return transactions_; }
+  // A refused start or address in the last transaction, or one it was told to fail.
+  bool LastTransactionFailed() override { return transfersFail || transactionFailed_; }
 
  private:
   std::size_t readPosition_ = 0;
+  int transactions_ = 0;
+  bool transactionFailed_ = false;
 };
 
 }  // namespace support
