@@ -86,11 +86,12 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
   TsTeletextReader reader;
-  // Left unfilled: only as much of it as the file holds is ever written and read.
-  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(kTsChunk);
+  // No larger than the file: a short recording is not worth a whole piece of memory.
+  std::vector<std::uint8_t> chunk(
+      static_cast<std::size_t>(std::clamp<std::uintmax_t>(input.size, 4096, kTsChunk)));
   while (file) {
-    file.read(reinterpret_cast<char*>(chunk.get()), static_cast<std::streamsize>(kTsChunk));
-    reader.Feed(std::span(chunk.get(), static_cast<std::size_t>(file.gcount())));
+    file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(file.gcount())));
   }
   if (file.bad()) return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
   reader.Finish();

@@ -1,11 +1,15 @@
 // The emulated chip on a manual clock, fed a few packets from the input and driven by bus
-// operations decoded from the rest, in any order, as a confused or hostile master would.
+// operations decoded from the rest, in any order, as a confused or hostile master would; behind
+// a faulty bus when the input starts with a fault list the command line would take.
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "chip/bus_faults.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
+#include "chip/faulty_bus.h"
 #include "fuzz_input.h"
 #include "teletext/recorded_source.h"
 
@@ -29,8 +33,17 @@ std::unique_ptr<teletext::PacketSource> PacketsFrom(fuzz::Input& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
+  const auto list = input.Take(input.Byte() % 64);
+  const chip::ParsedBusFaults faults =
+      chip::ParseBusFaults({reinterpret_cast<const char*>(list.data()), list.size()});
   chip::ManualClock clock;
-  chip::EmulatedDriver driver(PacketsFrom(input), clock);
+  chip::EmulatedDriver chip(PacketsFrom(input), clock);
+  std::optional<chip::FaultyBus> faulty;
+  if (faults.faults) {
+    faulty.emplace(
+        chip, *faults.faults, clock, [&clock](auto held) { clock.Advance(held); }, 1);
+  }
+  decoder::I2cDriver& driver = faulty ? static_cast<decoder::I2cDriver&>(*faulty) : chip;
   driver.I2C_Init();
   std::array<std::uint8_t, 1100> buffer{};
   while (input.Remaining() > 0) {
@@ -57,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       default:
         driver.I2C_Info();
+        driver.LastTransactionFailed();
         break;
     }
   }

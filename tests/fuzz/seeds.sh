@@ -8,12 +8,12 @@ mkdir -p "$out"
 ts=$data/ts/tsduck-test-012-arte-fr.ts
 t42=$data/t42/arte-tnt-fr.t42
 
-pieces() {  # file, piece size, how many, prefix bytes (printf format)
-  local file=$1 size=$2 count=$3 prefix=$4
+pieces() {  # file, piece size, how many, prefix bytes (printf format), name tag
+  local file=$1 size=$2 count=$3 prefix=$4 tag=${5:-}
   [ -f "$file" ] || return 0
   for ((i = 0; i < count; i++)); do
     { printf "$prefix"; dd if="$file" bs="$size" skip="$i" count=1 status=none; } \
-      >"$out/$(basename "$file")-$i"
+      >"$out/$(basename "$file")-$tag$i"
   done
 }
 
@@ -32,7 +32,10 @@ case $harness in
     pieces "$t42" 8400 2 ''
     find "$data/tti" -name '*.tti' | head -n 8 | xargs -r cp -t "$out"
     ;;
-  chip) pieces "$t42" 1000 8 '\017' ;;  # sixteen packets, then their bytes read as operations
+  chip)  # no faults, then a fault list; sixteen packets, then their bytes read as operations
+    pieces "$t42" 1000 4 '\000\017'
+    pieces "$t42" 1000 4 '\030nack=0.1,unplug=1+1,seed=3\017' faults-
+    ;;
   page_files) pieces "$t42" 960 8 '\100\000\100\000' ;;
   bmp)  # a 2 x 2 24-bit bitmap
     printf 'BM\106\000\000\000\000\000\000\000\066\000\000\000\050\000\000\000\002\000\000\000\002\000\000\000\001\000\030\000\000\000\000\000\020\000\000\000\023\013\000\000\023\013\000\000\000\000\000\000\000\000\000\000\000\000\377\000\377\000\000\000\377\000\000\377\377\377\000\000' \
