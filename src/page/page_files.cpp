@@ -152,13 +152,17 @@ FileResult ReadFileBytes(const fs::path& path, std::size_t limit,
     ::close(fd);
     return ReadFailure(path, kNotRegular);
   }
-  // Read whole before handing over, so that a failing read changes nothing.
-  constexpr std::size_t kChunk = 64 * 1024;
+  // Read whole before handing over, so that a failing read changes nothing. Pieces of the
+  // file's size (and one byte to see its end) where it has one, so a small file costs little.
+  constexpr std::size_t kLargestChunk = 64 * 1024;
+  const std::size_t chunk =
+      opened.st_size > 0 ? std::min(static_cast<std::size_t>(opened.st_size) + 1, kLargestChunk)
+                         : kLargestChunk;
   std::vector<std::uint8_t> content;
   int error = 0;
   while (content.size() < limit) {
     const std::size_t count = content.size();
-    content.resize(count + std::min(kChunk, limit - count));
+    content.resize(count + std::min(chunk, limit - count));
     const ssize_t got = ::read(fd, content.data() + count, content.size() - count);
     const int readError = got < 0 ? errno : 0;
     content.resize(count + (got > 0 ? static_cast<std::size_t>(got) : 0));
