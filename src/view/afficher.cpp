@@ -42,6 +42,8 @@ RowLooks ReadRow(std::uint8_t* cells) {
       foreground = PageColour[b];
     } else if (b == 0x1D) {
       background = foreground;
+    } else if (b == 0x1C) {
+      background = PageColour[0];
     }
     const std::uint8_t m = mosaic ? b | 0x80 : b;
     cells[c] = m;
