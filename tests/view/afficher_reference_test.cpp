@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,12 @@ namespace view {
 namespace {
 
 constexpr std::uint32_t kStale = 0xFF123456;  // what a picture holds before it is drawn on
+
+std::string Hex(std::uint32_t value) {
+  std::ostringstream out;
+  out << std::hex << value;
+  return out.str();
+}
 
 void SetPixel(Picture& picture, int x, int y, std::uint32_t colour) {
   if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height()) return;
@@ -84,16 +91,16 @@ void ReferenceAfficher(page::PageState& state, Picture& picture) {
     for (int x = 0; x < expected.Width(); ++x) {
       if (picture.Pixel(x, y) != expected.Pixel(x, y)) {
         return ::testing::AssertionFailure()
-               << "pixel (" << x << "," << y << ") is " << std::hex << picture.Pixel(x, y)
-               << ", expected " << expected.Pixel(x, y) << where;
+               << "pixel (" << x << "," << y << ") is " << Hex(picture.Pixel(x, y)) << ", expected "
+               << Hex(expected.Pixel(x, y)) << where;
       }
     }
   }
   for (std::size_t i = 0; i < state.DisplayBuffer.size(); ++i) {
     if (state.DisplayBuffer[i] != expectedState.DisplayBuffer[i]) {
       return ::testing::AssertionFailure()
-             << "cell " << i << " is marked " << std::hex << int{state.DisplayBuffer[i]}
-             << ", expected " << int{expectedState.DisplayBuffer[i]} << where;
+             << "cell " << i << " is marked " << Hex(state.DisplayBuffer[i]) << ", expected "
+             << Hex(expectedState.DisplayBuffer[i]) << where;
     }
   }
   return ::testing::AssertionSuccess();
