@@ -132,7 +132,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto fill = secondsPerIteration_.find("FillDrawingArea");
     if (render == secondsPerIteration_.end() || fill == secondsPerIteration_.end()) return;
     std::cout << "render/fill ratio (CPU time): " << render->second / fill->second
-              << " (goal: within 3)\n";
+              << " (goal: within 1.7)\n";
   }
 
  private:

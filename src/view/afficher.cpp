@@ -42,6 +42,8 @@ RowLooks ReadRow(std::uint8_t* cells) {
       foreground = PageColour[b];
     } else if (b == 0x1D) {
       background = foreground;
+    } else if (b == 0x1C) {
+      background = PageColour[0];
     }
     const std::uint8_t m = mosaic ? b | 0x80 : b;
     cells[c] = m;
@@ -76,7 +78,11 @@ void DrawWholeRow(Picture& picture, int top, const RowLooks& looks) {
 
 void Afficher(page::PageState& state, Picture& picture) {
   if (picture.IsNull()) picture = Picture(kPictureWidth, kPictureHeight);
-  picture.FillRect(0, 0, kDrawingWidth, kDrawingHeight, PageColour[0]);
+  // The rows of cells cover the drawing area below the top band edge to edge and every cell
+  // writes each of its pixels, so only the band is filled: every pixel is written once.
+  static_assert(kTopBand + kCellHeight * page::kScreenRows == kDrawingHeight);
+  static_assert(kCellWidth * page::kColumns == kDrawingWidth);
+  picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
 
   for (int r = 0; r < page::kScreenRows; ++r) {
     const RowLooks looks = ReadRow(state.DisplayBuffer.data() + page::kColumns * r);
