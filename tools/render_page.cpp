@@ -1,16 +1,25 @@
-// render_page PAGE.btx OUT.png [SCALE]: draws a 960-byte page file (24 rows of 40 bytes, as the
-// decoder's memory holds them) the way the window shows it, 480 x 250 pixels.
+// render_page [--tv] PAGE.btx OUT.png [SCALE]: draws a 960-byte page file (24 rows of 40 bytes,
+// as the decoder's memory holds them) the way the window shows it, 480 x 250 pixels; with --tv,
+// as a television shows it (every Level 1 attribute, flashing cells in their shown phase).
 
 #include <fstream>
 #include <iostream>
+#include <span>
+#include <string_view>
 
 #include "page/page_state.h"
 #include "tools/picture_png.h"
 #include "view/afficher.h"
+#include "view/tv_renderer.h"
 
 int main(int argc, char** argv) {
+  const bool tv = argc > 1 && std::string_view(argv[1]) == "--tv";
+  if (tv) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || argc > 4) {
-    std::cerr << "usage: render_page PAGE.btx OUT.png [SCALE 1-8]\n";
+    std::cerr << "usage: render_page [--tv] PAGE.btx OUT.png [SCALE 1-8]\n";
     return 2;
   }
   const int scale = argc == 4 ? tools::ParseScale(argv[3]) : 1;
@@ -30,9 +39,13 @@ int main(int argc, char** argv) {
     std::cerr << "render_page: cannot read " << argv[1] << "\n";
     return 1;
   }
-  page::CopyToDisplay(state);
   view::Picture picture;
-  view::Afficher(state, picture);
+  if (tv) {
+    view::DrawTvPage(std::span(state.PageBuffer).first<page::kPageBytes>(), picture);
+  } else {
+    page::CopyToDisplay(state);
+    view::Afficher(state, picture);
+  }
   if (!tools::WritePng(picture, scale, argv[2])) {
     std::cerr << "render_page: cannot write " << argv[2] << "\n";
     return 1;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "page/page_state.h"
+
+namespace view {
+
+// Which part of a character a cell shows.
+enum class CellPart : std::uint8_t { kWhole, kUpperHalf, kLowerHalf };
+
+// One cell of the page as a Level 1 television decodes it.
+struct TvCell {
+  std::uint8_t code = 0x20;     // for GlyphFor: text 0x20-0x7F, contiguous mosaic 0xA0-0xFF
+  bool separated = false;       // a mosaic drawn with gaps between its sextants
+  std::uint8_t foreground = 7;  // colour numbers 0-7
+  std::uint8_t background = 0;
+  bool flash = false;
+  bool conceal = false;
+  CellPart part = CellPart::kWhole;
+};
+
+using TvCells = std::array<TvCell, page::kPageBytes>;  // cell of row r, column c at 40 r + c
+
+// Decodes the 24 rows of a page (bytes as the decoder's memory holds them, bit 7 ignored) with
+// every Level 1 spacing attribute, each taking effect at its own cell or the next one as a
+// television applies it. Each row starts white on black, text, contiguous, steady, unconcealed,
+// normal size, hold off. Every control code's cell shows a space, or the held mosaic under hold
+// in mosaic mode. Row 0 is decoded like the others, without double height.
+// Double height (rows 1-22) draws the upper halves in its row and takes the whole row below:
+// that row's own bytes are not shown; it holds the lower halves and, under every other cell, a
+// space in that cell's colours. Double width and double size (Level 2.5) act as normal size.
+// The box codes only take their cells: without a television picture to inset the boxes into,
+// a newsflash or subtitle page is shown whole like any other.
+TvCells DecodeTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes);
+
+}  // namespace view

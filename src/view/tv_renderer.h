@@ -1,0 +1,39 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <span>
+
+#include "page/page_state.h"
+#include "view/picture.h"
+
+namespace view {
+
+// The flash rhythm a window should drive the renderer with: a cycle of 48 fields at 50 Hz
+// (0.96 s), flashing cells shown for 32 fields and hidden for 16, as the SAA5050 character
+// generators of the first decoders (and their emulators) do it. The long shown phase keeps
+// flashing text readable; a cycle near one second catches the eye without flicker.
+inline constexpr int kFlashShownMs = 640;
+inline constexpr int kFlashHiddenMs = 320;
+
+struct TvOptions {
+  bool flashShown = true;  // the phase of the flash cycle
+  bool reveal = false;     // show concealed cells
+};
+
+// The cells, 40 r + c, whose pixels differ between the two flash phases; none when `any` is
+// false, so a window needs no flash timer for the page. A flashing double-height character
+// counts in both of its rows.
+struct TvFlash {
+  bool any = false;
+  std::bitset<page::kPageBytes> cells;
+};
+
+// Draws the 24 rows of a page as a Level 1 television shows it (see DecodeTvPage): row r at
+// y = 10 + 10 r in cells of 12 x 10, below a black band 10 pixels high, the whole 480 x 250.
+// A null picture is first made a black 480 x 250 one; a picture of any other size is drawn on as
+// it is, clipped to it, and nothing outside that area is touched. The bytes are only read.
+TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
+                   const TvOptions& options = {});
+
+}  // namespace view
