@@ -1,0 +1,333 @@
+#include "view/tv_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "view/glyphs.h"
+#include "view/page_colour.h"
+#include "view/tv_glyph.h"
+
+namespace view {
+namespace {
+
+constexpr std::uint32_t kBlack = PageColour[0];
+constexpr std::uint32_t kRed = PageColour[1];
+constexpr std::uint32_t kGreen = PageColour[2];
+constexpr std::uint32_t kYellow = PageColour[3];
+constexpr std::uint32_t kBlue = PageColour[4];
+constexpr std::uint32_t kCyan = PageColour[6];
+constexpr std::uint32_t kWhite = PageColour[7];
+
+using Page = std::array<std::uint8_t, page::kPageBytes>;
+
+// A page of spaces with the given rows written from column 0.
+Page MakePage(const std::vector<std::pair<int, std::vector<std::uint8_t>>>& rows) {
+  Page page;
+  page.fill(0x20);
+  for (const auto& [row, bytes] : rows)
+    std::copy(bytes.begin(), bytes.end(), page.begin() + 40 * row);
+  return page;
+}
+
+// What a cell should show, built here from the geometry the renderer promises.
+Glyph Space() {
+  return {};
+}
+Glyph Whole(int code) {
+  return GlyphFor(static_cast<std::uint8_t>(code));
+}
+Glyph Half(int code, bool lower) {
+  Glyph half{};
+  for (int y = 0; y < kCellHeight; ++y) half[y] = Whole(code)[(lower ? 5 : 0) + y / 2];
+  return half;
+}
+Glyph Upper(int code) {
+  return Half(code, false);
+}
+Glyph Lower(int code) {
+  return Half(code, true);
+}
+// Blocks over pixel columns 1-4 and 7-10, rows 0-1, 3-5 and 7-8.
+Glyph Separated(int code) {
+  constexpr int kBand[kCellHeight] = {0, 0, -1, 1, 1, 1, -1, 2, 2, -1};
+  const int left[3] = {code & 0x01, code & 0x04, code & 0x10};
+  const int right[3] = {code & 0x02, code & 0x08, code & 0x40};
+  Glyph glyph{};
+  for (int y = 0; y < kCellHeight; ++y) {
+    if (kBand[y] < 0) continue;
+    glyph[y] =
+        static_cast<std::uint16_t>((left[kBand[y]] ? 0x01E : 0) | (right[kBand[y]] ? 0x780 : 0));
+  }
+  return glyph;
+}
+
+// Whether the cell at (column, row) shows `glyph` in `foreground` on `background`, naming the
+// first pixel that does not.
+::testing::AssertionResult CellShows(const Picture& picture, int column, int row,
+                                     const Glyph& glyph, std::uint32_t foreground,
+                                     std::uint32_t background) {
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      const int px = 12 * column + x;
+      const int py = 10 + 10 * row + y;
+      const std::uint32_t expected = (glyph[y] >> x & 1) ? foreground : background;
+      if (picture.Pixel(px, py) != expected) {
+        return ::testing::AssertionFailure() << "pixel (" << px << "," << py << ") is " << std::hex
+                                             << picture.Pixel(px, py) << ", expected " << expected;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct CellCase {
+  int column;
+  int row;
+  Glyph glyph;
+  std::uint32_t foreground;
+  std::uint32_t background;
+};
+
+struct PageCase {
+  std::string name;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> rows;
+  TvOptions options;
+  std::vector<CellCase> cells;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TvRendererTest : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(TvRendererTest, DrawsTheCells) {
+  const PageCase& c = GetParam();
+  const Page page = MakePage(c.rows);
+  Picture picture;
+  DrawTvPage(page, picture, c.options);
+  for (const CellCase& cell : c.cells) {
+    SCOPED_TRACE("row " + std::to_string(cell.row) + " column " + std::to_string(cell.column));
+    EXPECT_TRUE(
+        CellShows(picture, cell.column, cell.row, cell.glyph, cell.foreground, cell.background));
+  }
+}
+
+constexpr TvOptions kFlashHidden{.flashShown = false};
+constexpr TvOptions kReveal{.reveal = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, TvRendererTest,
+    ::testing::Values(
+        PageCase{"AlphanumericColourIsSetAfter",
+                 {{5, {0x01, 'A', 0x06, 'B'}}},
+                 {},
+                 {{0, 5, Space(), kWhite, kBlack},
+                  {1, 5, Whole('A'), kRed, kBlack},
+                  {2, 5, Space(), kRed, kBlack},
+                  {3, 5, Whole('B'), kCyan, kBlack}}},
+        PageCase{"MosaicColourIsSetAfterAndDrawsMosaics",
+                 {{5, {0x12, 0x7F, 0x23, 0x03, 0x23}}},
+                 {},
+                 {{0, 5, Space(), kWhite, kBlack},
+                  {1, 5, Whole(0xFF), kGreen, kBlack},
+                  {2, 5, Whole(0xA3), kGreen, kBlack},
+                  {4, 5, Whole('#'), kYellow, kBlack}}},
+        PageCase{"BackgroundCodesAreSetAt",
+                 {{5, {0x01, 0x1D, 0x07, 'A', 0x1C, 'B'}}},
+                 {},
+                 {{1, 5, Space(), kRed, kRed},
+                  {3, 5, Whole('A'), kWhite, kRed},
+                  {4, 5, Space(), kWhite, kBlack},
+                  {5, 5, Whole('B'), kWhite, kBlack}}},
+        PageCase{"FlashIsSetAfterAndSteadySetAtInTheHiddenPhase",
+                 {{5, {0x08, 'A', 0x09, 'B'}}},
+                 kFlashHidden,
+                 {{1, 5, Space(), kWhite, kBlack}, {3, 5, Whole('B'), kWhite, kBlack}}},
+        PageCase{"FlashShowsInTheShownPhase",
+                 {{5, {0x08, 'A', 0x09, 'B'}}},
+                 {},
+                 {{0, 5, Space(), kWhite, kBlack},
+                  {1, 5, Whole('A'), kWhite, kBlack},
+                  {3, 5, Whole('B'), kWhite, kBlack}}},
+        PageCase{"ConcealIsSetAtUntilTheNextColourCode",
+                 {{5, {'A', 0x18, 'B', 0x02, 'C'}}},
+                 {},
+                 {{0, 5, Whole('A'), kWhite, kBlack},
+                  {2, 5, Space(), kWhite, kBlack},
+                  {4, 5, Whole('C'), kGreen, kBlack}}},
+        PageCase{"RevealShowsConcealedCells",
+                 {{5, {'A', 0x18, 'B', 0x02, 'C'}}},
+                 kReveal,
+                 {{2, 5, Whole('B'), kWhite, kBlack}, {4, 5, Whole('C'), kGreen, kBlack}}},
+        PageCase{"SeparatedAndContiguousAreSetAt",
+                 {{5, {0x17, 0x1A, 0x35, 0x19, 0x35}}},
+                 {},
+                 {{1, 5, Space(), kWhite, kBlack},
+                  {2, 5, Separated(0x35), kWhite, kBlack},
+                  {4, 5, Whole(0xB5), kWhite, kBlack}}},
+        PageCase{"CapitalsBlastThroughMosaics",
+                 {{5, {0x11, 'A', 0x5F, 0x60, 0x1A, 'Z'}}},
+                 {},
+                 {{1, 5, Whole('A'), kRed, kBlack},
+                  {2, 5, Whole(0x5F), kRed, kBlack},
+                  {3, 5, Whole(0xE0), kRed, kBlack},
+                  {5, 5, Whole('Z'), kRed, kBlack}}},
+        PageCase{"HoldIsSetAtReleaseSetAfterAcrossColourChanges",
+                 {{5, {0x11, 0x1E, 0x7F, 0x12, 0x13, 0x1F, 0x14}}},
+                 {},
+                 {{1, 5, Space(), kRed, kBlack},
+                  {3, 5, Whole(0xFF), kRed, kBlack},
+                  {4, 5, Whole(0xFF), kGreen, kBlack},
+                  {5, 5, Whole(0xFF), kYellow, kBlack},
+                  {6, 5, Space(), kYellow, kBlack}}},
+        PageCase{"HeldMosaicKeepsTheFormItWasHeldIn",
+                 {{5, {0x11, 0x1A, 0x1E, 0x35, 0x19, 0x12, 0x1A, 0x7F, 0x19}}},
+                 {},
+                 {{3, 5, Separated(0x35), kRed, kBlack},
+                  {4, 5, Separated(0x35), kRed, kBlack},
+                  {5, 5, Separated(0x35), kRed, kBlack},
+                  {7, 5, Separated(0x7F), kGreen, kBlack},
+                  {8, 5, Separated(0x7F), kGreen, kBlack}}},
+        PageCase{"HeldMosaicIsForgottenOnAChangeOfMode",
+                 {{5, {0x11, 0x1E, 0x7F, 0x01, 0x12, 0x08}}},
+                 {},
+                 {{3, 5, Whole(0xFF), kRed, kBlack},
+                  {4, 5, Space(), kRed, kBlack},
+                  {5, 5, Space(), kGreen, kBlack}}},
+        PageCase{"CodesLevelOneDoesNotActOnAreSpaces",
+                 {{5, {0x0A, 0x0B, 0x1B, 0x0E, 0x0F, 'A', 0x15, 0x0A, 0x7F}}},
+                 {},
+                 {{0, 5, Space(), kWhite, kBlack},
+                  {1, 5, Space(), kWhite, kBlack},
+                  {2, 5, Space(), kWhite, kBlack},
+                  {3, 5, Space(), kWhite, kBlack},
+                  {4, 5, Space(), kWhite, kBlack},
+                  {5, 5, Whole('A'), kWhite, kBlack},
+                  {7, 5, Space(), PageColour[5], kBlack},
+                  {8, 5, Whole(0xFF), PageColour[5], kBlack}}},
+        PageCase{"BitSevenIsIgnored",
+                 {{5, {0x81, 0xC1, 0x94, 0xFF}}},
+                 {},
+                 {{1, 5, Whole('A'), kRed, kBlack}, {3, 5, Whole(0xFF), kBlue, kBlack}}},
+        PageCase{"DoubleHeightIsSetAfterAndTakesTheRowBelow",
+                 {{5, {0x01, 0x1D, 0x07, 0x0D, 'A', 0x0C, 'B'}},
+                  {6, {'X', 'Y', 'Z', 'W', 'V', 0x1D, 'U'}}},
+                 {},
+                 {{3, 5, Space(), kWhite, kRed},
+                  {4, 5, Upper('A'), kWhite, kRed},
+                  {5, 5, Space(), kWhite, kRed},
+                  {6, 5, Whole('B'), kWhite, kRed},
+                  {0, 6, Space(), kWhite, kBlack},
+                  {3, 6, Space(), kWhite, kRed},
+                  {4, 6, Lower('A'), kWhite, kRed},
+                  {6, 6, Space(), kWhite, kRed},
+                  {7, 6, Space(), kWhite, kRed}}},
+        PageCase{"DoubleHeightMosaicsAndTheRowAfterTheSuppressedOne",
+                 {{21, {0x0D, 0x14, 0x7F}}, {22, {'X'}}, {23, {'Y'}}},
+                 {},
+                 {{2, 21, Upper(0xFF), kBlue, kBlack},
+                  {2, 22, Lower(0xFF), kBlue, kBlack},
+                  {0, 22, Space(), kWhite, kBlack},
+                  {0, 23, Whole('Y'), kWhite, kBlack}}},
+        PageCase{"NoDoubleHeightInTheHeaderOrTheLastRow",
+                 {{0, {0x0D, 'A'}}, {1, {'B'}}, {23, {0x0D, 'C'}}},
+                 {},
+                 {{1, 0, Whole('A'), kWhite, kBlack},
+                  {0, 1, Whole('B'), kWhite, kBlack},
+                  {1, 23, Whole('C'), kWhite, kBlack}}},
+        PageCase{"NormalSizeIsSetAtAndForgetsTheHeldMosaic",
+                 {{5, {0x11, 0x1E, 0x0D, 0x7F, 0x0C, 0x7F, 0x0D}}},
+                 {},
+                 {{3, 5, Upper(0xFF), kRed, kBlack},
+                  {4, 5, Space(), kRed, kBlack},
+                  {6, 5, Whole(0xFF), kRed, kBlack},
+                  {4, 6, Space(), kRed, kBlack},
+                  {6, 6, Space(), kRed, kBlack}}}),
+    [](const ::testing::TestParamInfo<PageCase>& param) { return param.param.name; });
+
+TEST(TvGlyphTest, SeparatedSextantsLeaveGuttersOfTwoColumnsAndOneRow) {
+  const char* const kAll[kCellHeight] = {
+      ".####..####.", ".####..####.", "............", ".####..####.", ".####..####.",
+      ".####..####.", "............", ".####..####.", ".####..####.", "............",
+  };
+  const Glyph all = SeparatedMosaic(0x7F);
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x)
+      EXPECT_EQ(all[y] >> x & 1, kAll[y][x] == '#') << x << "," << y;
+  for (int bit : {0, 1, 2, 3, 4, 6}) {
+    const int code = 0x20 | 1 << bit;
+    EXPECT_EQ(SeparatedMosaic(static_cast<std::uint8_t>(code)), Separated(code)) << bit;
+  }
+}
+
+TEST(TvFlashTest, ReportsTheCellsThatChangeBetweenPhases) {
+  const Page page =
+      MakePage({{2, {0x08, 'A', ' ', 0x18, 'B', 0x09, 'C'}}, {7, {0x08, 0x0D, 'D', 0x0C, 'E'}}});
+  Picture picture;
+  const TvFlash flash = DrawTvPage(page, picture, {.flashShown = false});
+  EXPECT_TRUE(flash.any);
+  std::vector<std::size_t> cells;
+  for (std::size_t i = 0; i < flash.cells.size(); ++i)
+    if (flash.cells[i]) cells.push_back(i);
+  // The flashing space and the concealed cell look the same in both phases.
+  EXPECT_EQ(cells, (std::vector<std::size_t>{81, 282, 284, 322}));
+  EXPECT_TRUE(CellShows(picture, 2, 7, Space(), kWhite, kBlack));
+  EXPECT_TRUE(CellShows(picture, 4, 7, Space(), kWhite, kBlack));
+
+  const TvFlash revealed = DrawTvPage(page, picture, {.reveal = true});
+  EXPECT_TRUE(revealed.cells[84]);
+  EXPECT_TRUE(CellShows(picture, 4, 2, Whole('B'), kWhite, kBlack));
+}
+
+TEST(TvFlashTest, APageWithoutFlashReportsNone) {
+  const Page page = MakePage({{2, {0x01, 'A', 0x08}}, {3, {0x08, 0x09, 'B'}}});
+  Picture picture;
+  const TvFlash flash = DrawTvPage(page, picture);
+  EXPECT_FALSE(flash.any);
+  EXPECT_TRUE(flash.cells.none());
+}
+
+TEST(TvRendererPictureTest, DrawsTheBandAndTwentyFourRowsOnly) {
+  const Page page = MakePage({{0, {0x1D}}, {23, {0x1D}}});
+  Picture fresh;
+  DrawTvPage(page, fresh);
+  EXPECT_EQ(fresh.Width(), 480);
+  EXPECT_EQ(fresh.Height(), 250);
+  EXPECT_EQ(fresh.Pixel(0, 9), kBlack);
+  EXPECT_EQ(fresh.Pixel(479, 10), kWhite);
+  EXPECT_EQ(fresh.Pixel(479, 249), kWhite);
+
+  Picture large(500, 300);
+  large.FillRect(0, 0, 500, 300, kCyan);
+  DrawTvPage(page, large);
+  EXPECT_EQ(large.Pixel(479, 0), kBlack);
+  EXPECT_EQ(large.Pixel(479, 249), kWhite);
+  EXPECT_EQ(large.Pixel(0, 250), kCyan);
+  EXPECT_EQ(large.Pixel(480, 100), kCyan);
+}
+
+TEST(TvRendererPictureTest, ClippedPictureMatchesTheWholeOne) {
+  Page page;
+  for (std::size_t i = 0; i < page.size(); ++i)
+    page[i] = static_cast<std::uint8_t>(i * 37 + i / 40);
+  Picture whole;
+  DrawTvPage(page, whole);
+  for (const auto& [width, height] : {std::pair{473, 245}, std::pair{5, 5}, std::pair{1, 300}}) {
+    Picture clipped(width, height);
+    DrawTvPage(page, clipped);
+    for (int y = 0; y < std::min(height, 250); ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(clipped.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace view
