@@ -18,16 +18,19 @@ class RowDecoder {
 
   TvCell Next(std::uint8_t byte) {
     const std::uint8_t b = byte & 0x7F;
-    SetAt(b);
     TvCell cell = look_;
-    if (b < 0x20) {
-      if (mosaic_ && hold_) Show(cell, held_);
-    } else if (mosaic_ && (b & 0x20)) {
-      held_ = {static_cast<std::uint8_t>(b | 0x80), separated_};
-      Show(cell, held_);
-    } else {
-      cell.code = b;  // text, or a capital blasting through mosaic mode
+    if (b >= 0x20) {
+      if (mosaic_ && (b & 0x20)) {
+        held_ = {static_cast<std::uint8_t>(b | 0x80), separated_};
+        Show(cell, held_);
+      } else {
+        cell.code = b;  // text, or a capital blasting through mosaic mode
+      }
+      return cell;
     }
+    SetAt(b);
+    cell = look_;
+    if (mosaic_ && hold_) Show(cell, held_);
     SetAfter(b);
     return cell;
   }

@@ -1,6 +1,7 @@
 #include "view/tv_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "view/afficher.h"
@@ -18,35 +19,57 @@ constexpr int kDrawingWidth = kCellWidth * page::kColumns;
 constexpr int kDrawingHeight = kTopBand + kCellHeight * page::kPageRows;
 static_assert(kDrawingWidth == kPictureWidth && kDrawingHeight == kPictureHeight);
 
-// The pattern the cell shows when its character is visible.
-Glyph PatternOf(const TvCell& cell) {
-  const Glyph glyph = cell.separated ? SeparatedMosaic(cell.code) : GlyphFor(cell.code);
-  if (cell.part == CellPart::kWhole) return glyph;
-  return StretchedHalf(glyph, cell.part == CellPart::kLowerHalf);
+// The pattern the cell shows when its character is visible: the glyph set's own, or one made in
+// `scratch` for a separated mosaic or half a double-height character.
+const Glyph& PatternOf(const TvCell& cell, Glyph& scratch) {
+  if (!cell.separated && cell.part == CellPart::kWhole) return GlyphFor(cell.code);
+  scratch = cell.separated ? SeparatedMosaic(cell.code) : GlyphFor(cell.code);
+  if (cell.part != CellPart::kWhole)
+    scratch = StretchedHalf(scratch, cell.part == CellPart::kLowerHalf);
+  return scratch;
 }
 
 bool IsBlank(const Glyph& glyph) {
   return std::all_of(glyph.begin(), glyph.end(), [](std::uint16_t row) { return row == 0; });
 }
 
-void DrawCell(Picture& picture, int left, int top, const Glyph& glyph, std::uint32_t foreground,
-              std::uint32_t background) {
-  const std::size_t stride = static_cast<std::size_t>(picture.Width());
-  if (left + kCellWidth <= picture.Width() && top + kCellHeight <= picture.Height()) {
-    std::uint32_t* row =
-        picture.Data() + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
-    const FourPixels back = Splat(background);
-    const FourPixels difference = Splat(foreground ^ background);
-    for (int y = 0; y < kCellHeight; ++y, row += stride)
-      WriteGlyphRow(row, glyph[y], back, difference);
-    return;
+// What one cell shows in this phase: its pattern and its colours, ready to write.
+struct PreparedCell {
+  const Glyph* glyph;
+  std::uint32_t foreground;
+  std::uint32_t background;
+};
+
+using PreparedRow = std::array<PreparedCell, page::kColumns>;
+
+// A row of cells that lies wholly inside the picture, drawn one pixel row at a time.
+void DrawWholeRow(Picture& picture, int top, const PreparedRow& cells) {
+  std::array<FourPixels, page::kColumns> background;
+  std::array<FourPixels, page::kColumns> difference;
+  for (int c = 0; c < page::kColumns; ++c) {
+    background[c] = Splat(cells[c].background);
+    difference[c] = Splat(cells[c].foreground ^ cells[c].background);
   }
-  const int endX = std::min(left + kCellWidth, picture.Width());
+  const std::size_t stride = static_cast<std::size_t>(picture.Width());
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::uint32_t* out = picture.Data() + static_cast<std::size_t>(top + y) * stride;
+    for (int c = 0; c < page::kColumns; ++c, out += kCellWidth)
+      WriteGlyphRow(out, (*cells[c].glyph)[y], background[c], difference[c]);
+  }
+}
+
+// A row of cells cut by the picture's right or bottom edge, pixel by pixel.
+void DrawClippedRow(Picture& picture, int top, const PreparedRow& cells) {
+  const std::size_t stride = static_cast<std::size_t>(picture.Width());
+  const int endX = std::min(kDrawingWidth, picture.Width());
   const int endY = std::min(top + kCellHeight, picture.Height());
   for (int y = top; y < endY; ++y) {
     std::uint32_t* row = picture.Data() + static_cast<std::size_t>(y) * stride;
-    for (int x = left; x < endX; ++x)
-      row[x] = (glyph[y - top] >> (x - left) & 1u) ? foreground : background;
+    for (int x = 0; x < endX; ++x) {
+      const PreparedCell& cell = cells[x / kCellWidth];
+      row[x] =
+          ((*cell.glyph)[y - top] >> (x % kCellWidth) & 1u) ? cell.foreground : cell.background;
+    }
   }
 }
 
@@ -58,22 +81,28 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
   TvFlash flash;
+  static constexpr Glyph kBlank{};
+  PreparedRow prepared;
+  std::array<Glyph, page::kColumns> scratch;
   for (int r = 0; r < page::kPageRows; ++r) {
-    const int top = kTopBand + kCellHeight * r;
     for (int c = 0; c < page::kColumns; ++c) {
-      const int left = kCellWidth * c;
-      const TvCell& cell = cells[static_cast<std::size_t>(page::kColumns * r + c)];
-      Glyph glyph{};
-      if (!cell.conceal || options.reveal) glyph = PatternOf(cell);
-      if (cell.flash && !IsBlank(glyph)) {
+      const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
+      const TvCell& cell = cells[at];
+      const Glyph* glyph = cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, scratch[c]);
+      if (cell.flash && !IsBlank(*glyph)) {
         flash.any = true;
-        flash.cells.set(static_cast<std::size_t>(page::kColumns * r + c));
-        if (!options.flashShown) glyph = {};
+        flash.cells.set(at);
+        if (!options.flashShown) glyph = &kBlank;
       }
-      if (left < picture.Width() && top < picture.Height()) {
-        DrawCell(picture, left, top, glyph, PageColour[cell.foreground],
-                 PageColour[cell.background]);
-      }
+      prepared[c].glyph = glyph;
+      prepared[c].foreground = PageColour[cell.foreground];
+      prepared[c].background = PageColour[cell.background];
+    }
+    const int top = kTopBand + kCellHeight * r;
+    if (picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height()) {
+      DrawWholeRow(picture, top, prepared);
+    } else if (top < picture.Height()) {
+      DrawClippedRow(picture, top, prepared);
     }
   }
   return flash;
