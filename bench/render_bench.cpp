@@ -1,5 +1,5 @@
-// Afficher on real pages against the plainest drawing there is: one fill of the same 480 x 260
-// area of the same picture. Prints the ratio render / fill at the end.
+// Afficher and the television renderer on real pages against the plainest drawing there is: one
+// fill of the same 480 x 260 area of the same picture. Prints the ratios render / fill at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/test_data.h"
 #include "view/afficher.h"
 #include "view/picture.h"
+#include "view/tv_renderer.h"
 
 namespace {
 
@@ -98,6 +100,20 @@ void RenderPage(benchmark::State& run) {
 }
 BENCHMARK(RenderPage);
 
+void RenderTvPage(benchmark::State& run) {
+  std::vector<page::PageState>& pages = Pages();
+  view::Picture picture;
+  std::size_t next = 0;
+  for (auto _ : run) {
+    view::DrawTvPage(std::span(pages[next].DisplayBuffer).first<page::kPageBytes>(), picture);
+    benchmark::DoNotOptimize(picture.Data());
+    benchmark::ClobberMemory();
+    next = next + 1 == pages.size() ? 0 : next + 1;
+  }
+  run.SetLabel(std::to_string(pages.size()) + " pages");
+}
+BENCHMARK(RenderTvPage);
+
 void FillDrawingArea(benchmark::State& run) {
   view::Picture picture;
   page::PageState blank;
@@ -127,15 +143,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  void PrintRatio() const {
-    const auto render = secondsPerIteration_.find("RenderPage");
-    const auto fill = secondsPerIteration_.find("FillDrawingArea");
-    if (render == secondsPerIteration_.end() || fill == secondsPerIteration_.end()) return;
-    std::cout << "render/fill ratio (CPU time): " << render->second / fill->second
-              << " (goal: within 1.7)\n";
+  void PrintRatios() const {
+    PrintRatio("RenderPage", "render/fill", 1.7);
+    PrintRatio("RenderTvPage", "tv render/fill", 2.0);
   }
 
  private:
+  void PrintRatio(const std::string& benchmark, const char* what, double goal) const {
+    const auto render = secondsPerIteration_.find(benchmark);
+    const auto fill = secondsPerIteration_.find("FillDrawingArea");
+    if (render == secondsPerIteration_.end() || fill == secondsPerIteration_.end()) return;
+    std::cout << what << " ratio (CPU time): " << render->second / fill->second << " (goal: within "
+              << goal << ")\n";
+  }
+
   std::map<std::string, double> secondsPerIteration_;
 };
 
@@ -148,7 +169,7 @@ int main(int argc, char** argv) {
     std::cout << support::MissingDataReason() << "; using a built page\n";
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintRatios();
   benchmark::Shutdown();
   return 0;
 }
