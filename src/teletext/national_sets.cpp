@@ -36,6 +36,7 @@ constexpr std::array<SubsetTable, kNationalSubsetCount> kSubsets = {{
 
 constexpr char32_t kFullBlock = U'■';
 
+// Every character of the sets lies in the Basic Multilingual Plane: three bytes at most.
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

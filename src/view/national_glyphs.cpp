@@ -29,6 +29,8 @@ enum class Mark {
   kOgonek,
 };
 
+// `small` rows start at row 0 (or at row 8 below); `capital` rows go over a squeezed capital, a
+// one-row mark at row 0 so that a clear row parts it from the letter.
 struct MarkShape {
   std::array<std::string_view, 3> small;
   std::array<std::string_view, 2> capital;
