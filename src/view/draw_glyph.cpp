@@ -10,7 +10,11 @@ namespace view {
 
 void DrawGlyph(Picture& picture, int left, int top, std::uint8_t code, std::uint32_t foreground,
                std::uint32_t background) {
-  const Glyph& glyph = GlyphFor(code);
+  DrawGlyph(picture, left, top, GlyphFor(code), foreground, background);
+}
+
+void DrawGlyph(Picture& picture, int left, int top, const Glyph& glyph, std::uint32_t foreground,
+               std::uint32_t background) {
   const int width = picture.Width();
   const std::size_t stride = static_cast<std::size_t>(width);
   std::uint32_t* pixels = picture.Data();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "teletext/national_sets.h"
+
+namespace teletext {
+
+// Where the receiver stands, as a television's country setting: it gives the meaning of a page's
+// national option bits (C12-C14), which name a subset only within a group of countries.
+enum class Region {
+  kWesternEurope,
+  kCentralEurope,
+  kSouthernEurope,
+  kSouthEasternEurope,
+  kEasternEurope,
+  kTurkey,
+  kArabWorld,
+};
+
+inline constexpr Region kDefaultRegion = Region::kWesternEurope;
+
+// Every region, in the order a menu lists them.
+inline constexpr std::array<Region, 7> kRegions = {
+    Region::kWesternEurope,      Region::kCentralEurope, Region::kSouthernEurope,
+    Region::kSouthEasternEurope, Region::kEasternEurope, Region::kTurkey,
+    Region::kArabWorld};
+
+// The region's name for the user, in French.
+std::string_view RegionName(Region region);
+
+// The Latin subset a page with national option `nationalOption` (0-7) uses in `region`. Options
+// that name no Latin subset there (unassigned, or a Cyrillic, Greek or Arabic set) give English,
+// the plainest Latin set, as a receiver without those alphabets shows them.
+NationalSubset SubsetFor(int nationalOption, Region region);
+
+}  // namespace teletext
