@@ -8,42 +8,22 @@
 #include <utility>
 #include <vector>
 
+#include "page_expectations.h"
 #include "view/glyphs.h"
 #include "view/page_colour.h"
 
 namespace view {
 namespace {
 
-constexpr std::uint32_t kBlack = PageColour[0];
-constexpr std::uint32_t kRed = PageColour[1];
-constexpr std::uint32_t kGreen = PageColour[2];
-constexpr std::uint32_t kYellow = PageColour[3];
-constexpr std::uint32_t kBlue = PageColour[4];
-constexpr std::uint32_t kCyan = PageColour[6];
-constexpr std::uint32_t kWhite = PageColour[7];
-
 void PutRow(page::PageState& state, int row, const std::vector<std::uint8_t>& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) state.DisplayBuffer[40 * row + i] = bytes[i];
 }
 
-// Whether the cell at (column, row) shows glyph `code` in `foreground` on `background`, pixel
-// for pixel, as far as it lies inside the picture.
+// Whether the cell at (column, row) shows glyph `code` in `foreground` on `background`.
 ::testing::AssertionResult CellShows(const Picture& picture, int column, int row, int code,
                                      std::uint32_t foreground, std::uint32_t background) {
-  const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(code));
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      const int px = 12 * column + x;
-      const int py = 10 + 10 * row + y;
-      if (px >= picture.Width() || py >= picture.Height()) continue;
-      const std::uint32_t expected = (glyph[y] >> x & 1) ? foreground : background;
-      if (picture.Pixel(px, py) != expected) {
-        return ::testing::AssertionFailure() << "pixel (" << px << "," << py << ") is " << std::hex
-                                             << picture.Pixel(px, py) << ", expected " << expected;
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return view::CellShows(picture, column, row, GlyphFor(static_cast<std::uint8_t>(code)),
+                         foreground, background);
 }
 
 struct CellCase {

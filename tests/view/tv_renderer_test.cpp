@@ -10,20 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "page_expectations.h"
 #include "view/glyphs.h"
 #include "view/page_colour.h"
 #include "view/tv_glyph.h"
 
 namespace view {
 namespace {
-
-constexpr std::uint32_t kBlack = PageColour[0];
-constexpr std::uint32_t kRed = PageColour[1];
-constexpr std::uint32_t kGreen = PageColour[2];
-constexpr std::uint32_t kYellow = PageColour[3];
-constexpr std::uint32_t kBlue = PageColour[4];
-constexpr std::uint32_t kCyan = PageColour[6];
-constexpr std::uint32_t kWhite = PageColour[7];
 
 using Page = std::array<std::uint8_t, page::kPageBytes>;
 
@@ -66,25 +59,6 @@ Glyph Separated(int code) {
         static_cast<std::uint16_t>((left[kBand[y]] ? 0x01E : 0) | (right[kBand[y]] ? 0x780 : 0));
   }
   return glyph;
-}
-
-// Whether the cell at (column, row) shows `glyph` in `foreground` on `background`, naming the
-// first pixel that does not.
-::testing::AssertionResult CellShows(const Picture& picture, int column, int row,
-                                     const Glyph& glyph, std::uint32_t foreground,
-                                     std::uint32_t background) {
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      const int px = 12 * column + x;
-      const int py = 10 + 10 * row + y;
-      const std::uint32_t expected = (glyph[y] >> x & 1) ? foreground : background;
-      if (picture.Pixel(px, py) != expected) {
-        return ::testing::AssertionFailure() << "pixel (" << px << "," << py << ") is " << std::hex
-                                             << picture.Pixel(px, py) << ", expected " << expected;
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 struct CellCase {
