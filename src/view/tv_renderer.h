@@ -10,11 +10,9 @@
 namespace view {
 
 // The flash rhythm a window should drive the renderer with: a cycle of 48 fields at 50 Hz
-// (0.96 s), flashing cells shown for 32 fields and hidden for 16, as the SAA5050 character
-// generators of the first decoders (and their emulators) do it. The long shown phase keeps
-// flashing text readable; a cycle near one second catches the eye without flicker.
-inline constexpr int kFlashShownMs = 640;
-inline constexpr int kFlashHiddenMs = 320;
+// (0.96 s), flashing cells shown for 32 fields (640 ms) and hidden for 16 (320 ms), as the
+// SAA5050 character generators of the first decoders (and their emulators) do it. The long shown
+// phase keeps flashing text readable; a cycle near one second catches the eye without flicker.
 
 struct TvOptions {
   bool flashShown = true;  // the phase of the flash cycle
