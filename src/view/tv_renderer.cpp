@@ -7,6 +7,7 @@
 #include "view/afficher.h"
 #include "view/glyph_row.h"
 #include "view/glyphs.h"
+#include "view/national_glyphs.h"
 #include "view/page_colour.h"
 #include "view/tv_cells.h"
 #include "view/tv_glyph.h"
@@ -21,9 +22,9 @@ static_assert(kDrawingWidth == kPictureWidth && kDrawingHeight == kPictureHeight
 
 // The pattern the cell shows when its character is visible: the glyph set's own, or one made in
 // `scratch` for a separated mosaic or half a double-height character.
-const Glyph& PatternOf(const TvCell& cell, Glyph& scratch) {
-  if (!cell.separated && cell.part == CellPart::kWhole) return GlyphFor(cell.code);
-  scratch = cell.separated ? SeparatedMosaic(cell.code) : GlyphFor(cell.code);
+const Glyph& PatternOf(const TvCell& cell, teletext::NationalSubset subset, Glyph& scratch) {
+  if (!cell.separated && cell.part == CellPart::kWhole) return GlyphFor(subset, cell.code);
+  scratch = cell.separated ? SeparatedMosaic(cell.code) : GlyphFor(subset, cell.code);
   if (cell.part != CellPart::kWhole)
     scratch = StretchedHalf(scratch, cell.part == CellPart::kLowerHalf);
   return scratch;
@@ -42,6 +43,17 @@ struct PreparedCell {
 
 using PreparedRow = std::array<PreparedCell, page::kColumns>;
 
+// The cell as the options show it in this phase; `flashes` when its pixels differ between the
+// two phases.
+PreparedCell Prepare(const TvCell& cell, const TvOptions& options, Glyph& scratch, bool& flashes) {
+  static constexpr Glyph kBlank{};
+  const Glyph* glyph =
+      cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, options.subset, scratch);
+  flashes = cell.flash && !IsBlank(*glyph);
+  if (flashes && !options.flashShown) glyph = &kBlank;
+  return {glyph, PageColour[cell.foreground], PageColour[cell.background]};
+}
+
 // A row of cells that lies wholly inside the picture, drawn one pixel row at a time.
 void DrawWholeRow(Picture& picture, int top, const PreparedRow& cells) {
   std::array<FourPixels, page::kColumns> background;
@@ -58,14 +70,15 @@ void DrawWholeRow(Picture& picture, int top, const PreparedRow& cells) {
   }
 }
 
-// A row of cells cut by the picture's right or bottom edge, pixel by pixel.
-void DrawClippedRow(Picture& picture, int top, const PreparedRow& cells) {
+// The pixel columns [begin, end) of a row of cells, clipped to the picture, pixel by pixel.
+void DrawClippedRow(Picture& picture, int top, const PreparedRow& cells, int begin = 0,
+                    int end = kDrawingWidth) {
   const std::size_t stride = static_cast<std::size_t>(picture.Width());
-  const int endX = std::min(kDrawingWidth, picture.Width());
+  const int endX = std::min(end, picture.Width());
   const int endY = std::min(top + kCellHeight, picture.Height());
   for (int y = top; y < endY; ++y) {
     std::uint32_t* row = picture.Data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < endX; ++x) {
+    for (int x = begin; x < endX; ++x) {
       const PreparedCell& cell = cells[x / kCellWidth];
       row[x] =
           ((*cell.glyph)[y - top] >> (x % kCellWidth) & 1u) ? cell.foreground : cell.background;
@@ -81,22 +94,17 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
   TvFlash flash;
-  static constexpr Glyph kBlank{};
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
   for (int r = 0; r < page::kPageRows; ++r) {
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
-      const TvCell& cell = cells[at];
-      const Glyph* glyph = cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, scratch[c]);
-      if (cell.flash && !IsBlank(*glyph)) {
+      bool flashes = false;
+      prepared[c] = Prepare(cells[at], options, scratch[c], flashes);
+      if (flashes) {
         flash.any = true;
         flash.cells.set(at);
-        if (!options.flashShown) glyph = &kBlank;
       }
-      prepared[c].glyph = glyph;
-      prepared[c].foreground = PageColour[cell.foreground];
-      prepared[c].background = PageColour[cell.background];
     }
     const int top = kTopBand + kCellHeight * r;
     if (picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height()) {
@@ -106,6 +114,25 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
     }
   }
   return flash;
+}
+
+void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
+                 const TvOptions& options, const std::bitset<page::kPageBytes>& cells) {
+  if (cells.none() || picture.IsNull()) return;
+  const TvCells decoded = DecodeTvPage(bytes);
+  PreparedRow prepared;
+  std::array<Glyph, page::kColumns> scratch;
+  for (int r = 0; r < page::kPageRows; ++r) {
+    const int top = kTopBand + kCellHeight * r;
+    if (top >= picture.Height()) break;
+    for (int c = 0; c < page::kColumns; ++c) {
+      const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
+      if (!cells.test(at)) continue;
+      bool flashes = false;
+      prepared[c] = Prepare(decoded[at], options, scratch[c], flashes);
+      DrawClippedRow(picture, top, prepared, kCellWidth * c, kCellWidth * (c + 1));
+    }
+  }
 }
 
 }  // namespace view

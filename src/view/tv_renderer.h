@@ -5,6 +5,7 @@
 #include <span>
 
 #include "page/page_state.h"
+#include "teletext/national_sets.h"
 #include "view/picture.h"
 
 namespace view {
@@ -17,6 +18,9 @@ namespace view {
 struct TvOptions {
   bool flashShown = true;  // the phase of the flash cycle
   bool reveal = false;     // show concealed cells
+  // The page's national character set; French, as the classic picture draws, when the page's
+  // own is not known.
+  teletext::NationalSubset subset = teletext::NationalSubset::kFrench;
 };
 
 // The cells, 40 r + c, whose pixels differ between the two flash phases; none when `any` is
@@ -33,5 +37,10 @@ struct TvFlash {
 // it is, clipped to it, and nothing outside that area is touched. The bytes are only read.
 TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
                    const TvOptions& options = {});
+
+// Draws only the cells in `cells` (40 r + c), as DrawTvPage would draw them, on a picture
+// DrawTvPage has drawn: a flash tick redraws the flashing cells and nothing else.
+void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
+                 const TvOptions& options, const std::bitset<page::kPageBytes>& cells);
 
 }  // namespace view

@@ -12,6 +12,7 @@
 
 #include "page_expectations.h"
 #include "view/glyphs.h"
+#include "view/national_glyphs.h"
 #include "view/page_colour.h"
 #include "view/tv_glyph.h"
 
@@ -259,6 +260,33 @@ TEST(TvFlashTest, ReportsTheCellsThatChangeBetweenPhases) {
   const TvFlash revealed = DrawTvPage(page, picture, {.reveal = true});
   EXPECT_TRUE(revealed.cells[84]);
   EXPECT_TRUE(CellShows(picture, 4, 2, Whole('B'), kWhite, kBlack));
+}
+
+TEST(TvFlashTest, RedrawingTheFlashingCellsGivesTheOtherPhase) {
+  const Page page = MakePage({{1, {0x08, 'A', 0x0D, 'B', 0x09, 'C'}},
+                              {4, {0x08, 0x18, 'D', 0x97, 0x08, 0x7F, 0x1E, 0x09, 0x60}}});
+  Picture ticked;
+  const TvFlash flash = DrawTvPage(page, ticked);
+  DrawTvCells(page, ticked, {.flashShown = false}, flash.cells);
+  Picture hidden;
+  DrawTvPage(page, hidden, {.flashShown = false});
+  for (int y = 0; y < hidden.Height(); ++y)
+    for (int x = 0; x < hidden.Width(); ++x)
+      ASSERT_EQ(ticked.Pixel(x, y), hidden.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(TvRendererNationalTest, DrawsThePageInItsSubset) {
+  const Page page = MakePage({{3, {'#', '{', 0x11, 0x7B, 0x07, '}'}}});
+  Picture picture;
+  DrawTvPage(page, picture, {.subset = teletext::NationalSubset::kItalian});
+  EXPECT_TRUE(
+      CellShows(picture, 0, 3, GlyphFor(teletext::NationalSubset::kItalian, '#'), kWhite, kBlack));
+  EXPECT_TRUE(
+      CellShows(picture, 1, 3, GlyphFor(teletext::NationalSubset::kItalian, '{'), kWhite, kBlack));
+  EXPECT_TRUE(CellShows(picture, 3, 3, Whole(0xFB), kRed, kBlack));
+  EXPECT_TRUE(
+      CellShows(picture, 5, 3, GlyphFor(teletext::NationalSubset::kItalian, '}'), kWhite, kBlack));
+  EXPECT_NE(GlyphFor(teletext::NationalSubset::kItalian, '{'), Whole('{'));
 }
 
 TEST(TvFlashTest, APageWithoutFlashReportsNone) {
