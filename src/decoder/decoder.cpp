@@ -146,6 +146,23 @@ bool Decoder::PageArrived() {
   return state_.PageBuffer[kArrivalColumn] == kPageFoundMark;
 }
 
+std::optional<int> Decoder::ReadNationalOption() {
+  commandFailed_ = false;
+  auto& cmd = state_.CommandBuffer;
+  cmd[0] = reg::kActiveChapter;
+  cmd[1] = kFirstChapter;
+  cmd[2] = kStatusRow;
+  cmd[3] = kStatusControlColumn;
+  if (!Start()) return std::nullopt;
+  driver_.I2C_Address(kDecoderWriteAddress);
+  Send(4);
+  driver_.I2C_Address(kDecoderReadAddress);
+  std::uint8_t control = 0;
+  driver_.I2C_Read(1, &control);
+  if (!Stop() || (control & kStatusHammingError)) return std::nullopt;
+  return control >> 1 & 0x07;
+}
+
 void Decoder::OptionTele(bool showText, bool showBackground, bool showPictureInBoxes) {
   commandFailed_ = false;
   const std::uint8_t value = DisplayControlByte(showText, showBackground, showPictureInBoxes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "decoder/i2c_driver.h"
 #include "page/page_state.h"
@@ -41,6 +42,10 @@ class Decoder {
   bool ReadBlockStart(int count);
   // False too when the read failed: LastCommandFailed tells that from a page not yet come.
   bool PageArrived();
+  // The national option (C12-C14, 0-7) of the page in chapter 0, from the control byte the chip
+  // decoded into row 25: one short read of its own, so a page read stays what it is. Nothing
+  // when the read failed or the chip could not correct the byte.
+  std::optional<int> ReadNationalOption();
   // Writes R5 and R6 from the "Télé" marks, as DisplayControlByte.
   void OptionTele(bool showText, bool showBackground, bool showPictureInBoxes);
   void SetDecoderStopped(bool stopped);

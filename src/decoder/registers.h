@@ -70,6 +70,7 @@ inline constexpr std::uint8_t kClearChapter = 0x08;           // R8: fill that c
 inline constexpr int kStatusRow = 25;
 inline constexpr int kStatusRowBytes = 24;
 inline constexpr std::uint8_t kStatusHammingError = 0x10;  // columns 0-7
+inline constexpr int kStatusControlColumn = 7;              // C11 in bit 0, C12-C14 in bits 1-3
 inline constexpr int kStatusMagazineColumn = 8;
 inline constexpr std::uint8_t kStatusNotFound = 0x10;  // column 8: 0 once the page is found
 inline constexpr int kStatusSearchColumn = 9;

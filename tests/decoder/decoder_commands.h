@@ -25,6 +25,7 @@ inline constexpr Command kCommands[] = {
     {"ReadHeaderRow", [](decoder::Decoder& d) { d.ReadBlockStart(40); }},
     {"ReadWholeChapter", [](decoder::Decoder& d) { d.ReadBlockStart(960); }},
     {"PageArrived", [](decoder::Decoder& d) { d.PageArrived(); }},
+    {"ReadNationalOption", [](decoder::Decoder& d) { d.ReadNationalOption(); }},
     // The "Télé" marks: text, background, picture in boxes.
     {"OptionNone", [](decoder::Decoder& d) { d.OptionTele(false, false, false); }},
     {"OptionPicture", [](decoder::Decoder& d) { d.OptionTele(false, false, true); }},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
              "I2C_Address 0x23 -> 0", "I2C_Read 960: " + Bytes(960, 0xEE).substr(5), "I2C_Stop"}},
         Expectation{"PageArrived", kHeaderRowTranscript},
+        Expectation{"ReadNationalOption",
+                    {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 19 07",
+                     "I2C_Address 0x23 -> 0", "I2C_Read 1: ee", "I2C_Stop"}},
         Expectation{"OptionNone", OptionTranscript("02")},
         Expectation{"OptionPicture", OptionTranscript("03")},
         Expectation{"OptionText", OptionTranscript("0e")},
@@ -249,6 +253,24 @@ TEST(DecoderCommands, StatusReadKeepsTheRestOfThePreviousPage) {
   EXPECT_EQ(bench.state.PageBuffer[39], 0x42);
   EXPECT_EQ(bench.state.PageBuffer[40], 0x41);
   EXPECT_EQ(bench.state.PageBuffer[959], 0x41);
+}
+
+TEST(DecoderCommands, NationalOptionIsBitsOneToThreeOfTheControlByte) {
+  struct Case {
+    std::uint8_t control;
+    std::optional<int> option;
+  };
+  for (const Case c : {Case{0x00, 0}, Case{0x06, 3}, Case{0x09, 4}, Case{0x0E, 7},
+                       Case{0x16, std::nullopt}, Case{0xEF, 7}}) {
+    Bench bench;
+    bench.driver.readData = {c.control};
+    EXPECT_EQ(bench.decoder.ReadNationalOption(), c.option) << int{c.control};
+    EXPECT_EQ(bench.state.PageBuffer, page::PageState{}.PageBuffer);
+  }
+  Bench failing;
+  failing.driver.transfersFail = true;
+  failing.driver.readData = {0x06};
+  EXPECT_EQ(failing.decoder.ReadNationalOption(), std::nullopt);
 }
 
 TEST(DecoderCommands, SendPageStreamsThePageBufferAfterTheDataRegister) {

@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expectation{"ReadHeaderRow", {{Write("08 00 00 00"), "0x11 R 40"}}},
         Expectation{"ReadWholeChapter", {{Write("08 00 00 00"), "0x11 R 960"}}},
         Expectation{"PageArrived", {{Write("08 00 00 00"), "0x11 R 40"}}},
+        Expectation{"ReadNationalOption", {{Write("08 00 19 07"), "0x11 R 1"}}},
         Expectation{"OptionNone", {{Write("05 02 02")}}},
         Expectation{"OptionTextBackground", {{Write("05 ce ce")}}},
         Expectation{"OptionAll", {{Write("05 cf cf")}}},
