@@ -10,7 +10,9 @@ using Options = std::array<std::optional<NationalSubset>, 8>;
 
 struct RegionTable {
   std::string_view name;
-  // The subset of each national option; empty where the option is unassigned or not Latin.
+  // The subset of each national option, in the order of the standard's tables, which read the
+  // bits C12 C13 C14 as a number with C12 the highest; empty where the option is unassigned or not
+  // Latin.
   Options subsets;
 };
 
@@ -48,8 +50,8 @@ std::string_view RegionName(Region region) {
 
 NationalSubset SubsetFor(int nationalOption, Region region) {
   if (nationalOption < 0 || nationalOption > 7) return NationalSubset::kEnglish;
-  return TableOf(region).subsets[static_cast<std::size_t>(nationalOption)].value_or(
-      NationalSubset::kEnglish);
+  const int row = (nationalOption & 1) << 2 | (nationalOption & 2) | nationalOption >> 2;
+  return TableOf(region).subsets[static_cast<std::size_t>(row)].value_or(NationalSubset::kEnglish);
 }
 
 }  // namespace teletext

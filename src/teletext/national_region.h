@@ -30,7 +30,8 @@ inline constexpr std::array<Region, 7> kRegions = {
 // The region's name for the user, in French.
 std::string_view RegionName(Region region);
 
-// The Latin subset a page with national option `nationalOption` (0-7) uses in `region`. Options
+// The Latin subset a page with national option `nationalOption` uses in `region`, the option
+// being C12 + 2 C13 + 4 C14 as a page header carries it (and the chip's row 25 holds it). Options
 // that name no Latin subset there (unassigned, or a Cyrillic, Greek or Arabic set) give English,
 // the plainest Latin set, as a receiver without those alphabets shows them.
 NationalSubset SubsetFor(int nationalOption, Region region);

@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "board.h"
 #include "decoder/registers.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "teletext/national_region.h"
+#include "teletext/national_sets.h"
 #include "teletext/open_source.h"
 
 namespace {
@@ -97,6 +102,36 @@ TEST_F(TeefaxPages, SubpagesRotateWithTheirNationalOption) {
   }
   EXPECT_GE(pages.size(), 6u);
   EXPECT_GE(options.size(), 6u);
+}
+
+// Each subpage names its subset and its option bits in row 3, as "German (001)": the option
+// read from row 25 must give that subset in Western Europe (the last subpage's 111 names none,
+// and shows as English).
+TEST_F(TeefaxPages, EachSubpageNamesTheSubsetItsNationalOptionSelects) {
+  auto board = Open(DataDir() / "tti/teefax");
+  ASSERT_TRUE(board);
+  board->decoder.RequestPage(760);
+  std::map<std::string, int> optionOfName;
+  for (int step = 1; step <= 400 && optionOfName.size() < 8; ++step) {
+    board->At(milliseconds(200 * step));
+    if (!board->decoder.PageArrived()) continue;
+    const std::string title = Row(board->Capture(), 3).substr(2);
+    if (title.find(')') == std::string::npos) continue;  // the rows are still coming
+    const std::optional<int> option = board->decoder.ReadNationalOption();
+    ASSERT_TRUE(option) << title;
+    optionOfName[title.substr(0, title.find(')') + 1)] = *option;
+  }
+  ASSERT_EQ(optionOfName.size(), 8u);
+  for (const auto& [title, option] : optionOfName) {
+    SCOPED_TRACE(title);
+    const std::string bits = title.substr(title.find('(') + 1, 3);  // C12 C13 C14
+    EXPECT_EQ(option, (bits[0] - '0') | (bits[1] - '0') << 1 | (bits[2] - '0') << 2);
+    const std::string_view subset =
+        teletext::SubsetName(teletext::SubsetFor(option, teletext::Region::kWesternEurope));
+    const std::string language =
+        option == 7 ? "English" : title.substr(0, title.find_first_of("/ "));
+    EXPECT_EQ(subset.substr(0, language.size()), language);
+  }
 }
 
 }  // namespace

@@ -61,47 +61,49 @@ TEST(NationalSetsTest, TheRestOfTheSetIsLatinG0InEverySubset) {
 
 TEST(NationalRegionTest, TheOptionNamesASubsetWithinTheRegion) {
   using R = Region;
+  // The bits as the standard's tables write them: C12, C13, C14.
   struct Case {
-    int option;
+    const char* bits;
     R region;
     S subset;
   };
   const std::vector<Case> cases = {
-      {0, R::kWesternEurope, S::kEnglish},
-      {1, R::kWesternEurope, S::kGerman},
-      {2, R::kWesternEurope, S::kSwedishFinnishHungarian},
-      {3, R::kWesternEurope, S::kItalian},
-      {4, R::kWesternEurope, S::kFrench},
-      {5, R::kWesternEurope, S::kPortugueseSpanish},
-      {6, R::kWesternEurope, S::kCzechSlovak},
-      {7, R::kWesternEurope, S::kEnglish},
-      {0, R::kCentralEurope, S::kPolish},
-      {4, R::kCentralEurope, S::kFrench},
-      {5, R::kCentralEurope, S::kEnglish},
-      {6, R::kCentralEurope, S::kCzechSlovak},
-      {0, R::kSouthernEurope, S::kEnglish},
-      {5, R::kSouthernEurope, S::kPortugueseSpanish},
-      {6, R::kSouthernEurope, S::kTurkish},
-      {5, R::kSouthEasternEurope, S::kSerbianCroatianSlovenian},
-      {7, R::kSouthEasternEurope, S::kRomanian},
-      {0, R::kSouthEasternEurope, S::kEnglish},
-      {0, R::kEasternEurope, S::kEnglish},
-      {1, R::kEasternEurope, S::kGerman},
-      {2, R::kEasternEurope, S::kEstonian},
-      {3, R::kEasternEurope, S::kLettishLithuanian},
-      {4, R::kEasternEurope, S::kEnglish},
-      {6, R::kEasternEurope, S::kCzechSlovak},
-      {6, R::kTurkey, S::kTurkish},
-      {7, R::kTurkey, S::kEnglish},
-      {0, R::kArabWorld, S::kEnglish},
-      {4, R::kArabWorld, S::kFrench},
-      {-1, R::kWesternEurope, S::kEnglish},
-      {8, R::kCentralEurope, S::kEnglish},
+      {"000", R::kWesternEurope, S::kEnglish},
+      {"001", R::kWesternEurope, S::kGerman},
+      {"010", R::kWesternEurope, S::kSwedishFinnishHungarian},
+      {"011", R::kWesternEurope, S::kItalian},
+      {"100", R::kWesternEurope, S::kFrench},
+      {"101", R::kWesternEurope, S::kPortugueseSpanish},
+      {"110", R::kWesternEurope, S::kCzechSlovak},
+      {"111", R::kWesternEurope, S::kEnglish},
+      {"000", R::kCentralEurope, S::kPolish},
+      {"100", R::kCentralEurope, S::kFrench},
+      {"101", R::kCentralEurope, S::kEnglish},
+      {"110", R::kCentralEurope, S::kCzechSlovak},
+      {"000", R::kSouthernEurope, S::kEnglish},
+      {"101", R::kSouthernEurope, S::kPortugueseSpanish},
+      {"110", R::kSouthernEurope, S::kTurkish},
+      {"101", R::kSouthEasternEurope, S::kSerbianCroatianSlovenian},
+      {"111", R::kSouthEasternEurope, S::kRomanian},
+      {"000", R::kSouthEasternEurope, S::kEnglish},
+      {"000", R::kEasternEurope, S::kEnglish},
+      {"001", R::kEasternEurope, S::kGerman},
+      {"010", R::kEasternEurope, S::kEstonian},
+      {"011", R::kEasternEurope, S::kLettishLithuanian},
+      {"100", R::kEasternEurope, S::kEnglish},
+      {"110", R::kEasternEurope, S::kCzechSlovak},
+      {"110", R::kTurkey, S::kTurkish},
+      {"111", R::kTurkey, S::kEnglish},
+      {"000", R::kArabWorld, S::kEnglish},
+      {"100", R::kArabWorld, S::kFrench},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SubsetFor(c.option, c.region), c.subset)
-        << "option " << c.option << " in " << RegionName(c.region);
+    const int option = (c.bits[0] - '0') | (c.bits[1] - '0') << 1 | (c.bits[2] - '0') << 2;
+    EXPECT_EQ(SubsetFor(option, c.region), c.subset)
+        << "C12-C14 " << c.bits << " in " << RegionName(c.region);
   }
+  EXPECT_EQ(SubsetFor(-1, R::kWesternEurope), S::kEnglish);
+  EXPECT_EQ(SubsetFor(8, R::kCentralEurope), S::kEnglish);
 }
 
 TEST(NationalRegionTest, RegionsHaveDistinctNamesAndWesternEuropeIsTheDefault) {
