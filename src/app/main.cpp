@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "teletext/open_source.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
+#include "ui/display_options.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ struct Options {
   std::optional<std::string> trace;
   int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
   std::optional<chip::BusFaults> faults;
+  bool television = false;
+  std::optional<int> zoom;
 };
 
 // The options, or a message saying what is wrong with the command line.
@@ -82,7 +86,14 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
                      "nack=P, busy=P, corrupt=P (P from 0 to 1), unplug=A+B (answering A "
                      "seconds, then not for B, over and over), stretch=MS, seed=N."),
       QStringLiteral("LIST"));
-  parser.addOptions({source, bus, noDecoder, trace, rate, faults});
+  const QCommandLineOption television(
+      QStringLiteral("tv"),
+      QStringLiteral("Show pages as a television does (\"Affichage\" > \"Rendu télévision\")."));
+  const QCommandLineOption zoom(
+      QStringLiteral("zoom"),
+      QStringLiteral("Show the page picture N times larger, N from 1 to %1.").arg(ui::kLargestZoom),
+      QStringLiteral("N"));
+  parser.addOptions({source, bus, noDecoder, trace, rate, faults, television, zoom});
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -112,6 +123,14 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
     parsed.options.faults = list.faults;
     if (!list.faults) parsed.error = "--faults: " + list.error + ".";
   }
+  if (parser.isSet(zoom) && parsed.error.empty()) {
+    bool number = false;
+    parsed.options.zoom = parser.value(zoom).toInt(&number);
+    if (!number || *parsed.options.zoom < 1 || *parsed.options.zoom > ui::kLargestZoom)
+      parsed.error =
+          "--zoom takes a whole number from 1 to " + std::to_string(ui::kLargestZoom) + ".";
+  }
+  parsed.options.television = parser.isSet(television);
   if (parser.isSet(source))
     parsed.options.source = QFile::encodeName(parser.value(source)).toStdString();
   if (parser.isSet(bus)) parsed.options.bus = QFile::encodeName(parser.value(bus)).toStdString();
@@ -151,6 +170,7 @@ int FailUsage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  QCoreApplication::setOrganizationName(QStringLiteral("teletexte"));
   QCoreApplication::setApplicationName(QStringLiteral("teletexte"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TELETEXTE_VERSION));
 
@@ -204,9 +224,17 @@ int main(int argc, char* argv[]) {
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&toolkitFrench);
   }
+  // The "Affichage" choices of the last run, unless the command line says otherwise for this one.
+  QSettings settings;
+  ui::DisplayOptions display = ui::LoadDisplayOptions(settings);
+  if (parsed.options.television) display.television = true;
+  if (parsed.options.zoom) display.zoom = *parsed.options.zoom;
   page::PageState state;
   ui::ScreenDialogs dialogs;
-  ui::TForm1 form(state, driver, dialogs);
+  ui::TForm1 form(state, driver, dialogs, display);
+  form.onDisplayChanged = [&settings](const ui::DisplayOptions& chosen) {
+    ui::SaveDisplayOptions(settings, chosen);
+  };
   form.show();
   return QApplication::exec();
 }

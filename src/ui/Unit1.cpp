@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QActionGroup>
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <utility>
 
 #include "page/page_files.h"
@@ -19,6 +22,7 @@
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
 #include "view/afficher.h"
+#include "view/glyphs.h"
 #include "view/page_links.h"
 
 namespace ui {
@@ -28,6 +32,11 @@ constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 376;
 constexpr int kPollInterval = 5000;
 constexpr int kRefreshInterval = 10000;
+// The flash rhythm of the television picture (see view::TvOptions): 640 ms shown, 320 hidden.
+constexpr int kFlashShownInterval = 640;
+constexpr int kFlashHiddenInterval = 320;
+constexpr int kImageLeft = 16;
+constexpr int kImageTop = 112;
 
 const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
@@ -71,11 +80,12 @@ std::filesystem::path PathOf(const QString& fileName) {
 }  // namespace
 
 TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
-               QWidget* parent)
+               const DisplayOptions& display, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       decoder_(driver, state),
       dialogs_(dialogs),
+      display_(display),
       rangeCapture_(decoder_, state) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Décodeur Télétexte"));
@@ -91,6 +101,7 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
   ConnectHandlers();
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  ApplyZoom();
   move(343, 168);
   Button1->setFocus();
 
@@ -99,13 +110,14 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
 
 void TForm1::BuildControls() {
   auto* client = new QWidget(this);
+  client_ = client;
   client->setObjectName(QStringLiteral("ClientArea"));
   client->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client);
 
   Image1 = new PictureView(picture_, client);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(16, 112, view::kPictureWidth, view::kPictureHeight);
+  Image1->setGeometry(kImageLeft, kImageTop, view::kPictureWidth, view::kPictureHeight);
 
   GroupBox1 = Make<QGroupBox>("GroupBox1", client, {16, 8, 169, 49}, QStringLiteral("Page"));
   SpinEdit1 = Make<PageBox>("SpinEdit1", GroupBox1, {24, 16, 57, 26});
@@ -142,6 +154,9 @@ void TForm1::BuildControls() {
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   Timer2->setInterval(kRefreshInterval);
+  FlashTimer = new QTimer(this);
+  FlashTimer->setObjectName(QStringLiteral("FlashTimer"));
+  FlashTimer->setSingleShot(true);
 }
 
 void TForm1::BuildMenus() {
@@ -166,9 +181,45 @@ void TForm1::BuildMenus() {
   Stopdcodeur1->setEnabled(false);
   MAJauto1 = AddMark(Spcial1, "MAJauto1", QStringLiteral("MAJ auto"), false);
 
+  BuildDisplayMenu();
+
   N1 = bar->addMenu(QStringLiteral("?"));
   N1->setObjectName(QStringLiteral("N1"));
   Apropos1 = AddEntry(N1, "Apropos1", QStringLiteral("A propos..."));
+}
+
+void TForm1::BuildDisplayMenu() {
+  Affichage1 = menuBar()->addMenu(QStringLiteral("Affichage"));
+  Affichage1->setObjectName(QStringLiteral("Affichage1"));
+  Rendutlvision1 = AddMark(Affichage1, "Rendutlvision1", QStringLiteral("Rendu télévision"),
+                           display_.television);
+  Rvler1 = AddMark(Affichage1, "Rvler1", QStringLiteral("Révéler"), display_.reveal);
+
+  Rgion1 = Affichage1->addMenu(QStringLiteral("Région"));
+  Rgion1->setObjectName(QStringLiteral("Rgion1"));
+  auto* regions = new QActionGroup(Rgion1);
+  for (std::size_t i = 0; i < teletext::kRegions.size(); ++i) {
+    const teletext::Region region = teletext::kRegions[i];
+    const std::string name = "Rgion" + std::to_string(i);
+    QAction* entry =
+        AddMark(Rgion1, name.c_str(),
+                QString::fromUtf8(teletext::RegionName(region).data(),
+                                  static_cast<qsizetype>(teletext::RegionName(region).size())),
+                region == display_.region);
+    regions->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, region] { RegionClick(region); });
+  }
+
+  Zoom1 = Affichage1->addMenu(QStringLiteral("Zoom"));
+  Zoom1->setObjectName(QStringLiteral("Zoom1"));
+  auto* zooms = new QActionGroup(Zoom1);
+  for (int zoom = 1; zoom <= kLargestZoom; ++zoom) {
+    const std::string name = "Zoomx" + std::to_string(zoom);
+    QAction* entry =
+        AddMark(Zoom1, name.c_str(), QStringLiteral("×%1").arg(zoom), zoom == display_.zoom);
+    zooms->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, zoom] { ZoomClick(zoom); });
+  }
 }
 
 void TForm1::ConnectHandlers() {
@@ -189,6 +240,9 @@ void TForm1::ConnectHandlers() {
   connect(Stopdcodeur1, &QAction::triggered, this, [this] { Stopdcodeur1Click(); });
   connect(MAJauto1, &QAction::triggered, this, [this] { MAJauto1Click(); });
   connect(Apropos1, &QAction::triggered, this, [this] { Apropos1Click(); });
+  connect(Rendutlvision1, &QAction::triggered, this, [this] { Rendutlvision1Click(); });
+  connect(Rvler1, &QAction::triggered, this, [this] { Rvler1Click(); });
+  connect(FlashTimer, &QTimer::timeout, this, [this] { FlashTimerTimer(); });
 }
 
 void TForm1::FormCreate() {
@@ -217,6 +271,12 @@ void TForm1::Button2Click() {
   NoteBus(!captured);
   if (!captured) return;
   page::CopyToDisplay(state_);
+  // Only the television picture needs the page's national set: the classic one's traffic stays
+  // the capture alone.
+  if (display_.television) {
+    nationalOption_ = decoder_.ReadNationalOption();
+    NoteBus(decoder_.LastCommandFailed());
+  }
   ShowPicture();
 }
 
@@ -255,6 +315,45 @@ void TForm1::Timer1Timer() {
       StopAutomaticCapture();
       break;
   }
+}
+
+void TForm1::Rendutlvision1Click() {
+  display_.television = Rendutlvision1->isChecked();
+  if (pictureShowsPage_) ShowPicture();
+  DisplayChanged();
+}
+
+void TForm1::Rvler1Click() {
+  display_.reveal = Rvler1->isChecked();
+  if (pictureShowsPage_ && display_.television) ShowPicture();
+  DisplayChanged();
+}
+
+void TForm1::RegionClick(teletext::Region region) {
+  display_.region = region;
+  if (pictureShowsPage_ && display_.television) ShowPicture();
+  DisplayChanged();
+}
+
+void TForm1::ZoomClick(int zoom) {
+  display_.zoom = zoom;
+  ApplyZoom();
+  DisplayChanged();
+}
+
+void TForm1::FlashTimerTimer() {
+  flashShown_ = !flashShown_;
+  view::TvOptions options = TelevisionOptions();
+  view::DrawTvCells(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_, options,
+                    flash_.cells);
+  for (std::size_t at = 0; at < flash_.cells.size(); ++at) {
+    if (!flash_.cells.test(at)) continue;
+    const int row = static_cast<int>(at) / page::kColumns;
+    const int column = static_cast<int>(at) % page::kColumns;
+    Image1->UpdatePictureRect(view::kCellWidth * column, view::kCellHeight * (row + 1),
+                              view::kCellWidth, view::kCellHeight);
+  }
+  FlashTimer->start(flashShown_ ? kFlashShownInterval : kFlashHiddenInterval);
 }
 
 void TForm1::Image1MouseDown(int x, int y) {
@@ -332,20 +431,69 @@ void TForm1::RequestShownPage() {
 }
 
 void TForm1::ShowPicture() {
+  // Afficher runs in both modes: it marks DisplayBuffer's mosaic cells, which page links and
+  // saved pages read. The television picture then covers all of it.
   view::Afficher(state_, picture_);
+  pictureShowsPage_ = true;
+  if (display_.television) {
+    DrawTelevisionPicture();
+  } else {
+    StopFlash();
+  }
   Image1->update();
+}
+
+void TForm1::DrawTelevisionPicture() {
+  flashShown_ = true;
+  flash_ = view::DrawTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_,
+                            TelevisionOptions());
+  if (flash_.any) {
+    FlashTimer->start(kFlashShownInterval);
+  } else {
+    FlashTimer->stop();
+  }
+}
+
+view::TvOptions TForm1::TelevisionOptions() const {
+  return {.flashShown = flashShown_,
+          .reveal = display_.reveal,
+          .subset = nationalOption_ ? teletext::SubsetFor(*nationalOption_, display_.region)
+                                    : teletext::NationalSubset::kFrench};
+}
+
+void TForm1::StopFlash() {
+  FlashTimer->stop();
+  flash_ = {};
+  flashShown_ = true;
+}
+
+void TForm1::ApplyZoom() {
+  const int grown = display_.zoom - 1;
+  Image1->SetZoom(display_.zoom);
+  Image1->setGeometry(kImageLeft, kImageTop, view::kPictureWidth * display_.zoom,
+                      view::kPictureHeight * display_.zoom);
+  client_->setFixedSize(kClientWidth + view::kPictureWidth * grown,
+                        kClientHeight + view::kPictureHeight * grown);
+}
+
+void TForm1::DisplayChanged() {
+  if (onDisplayChanged) onDisplayChanged(display_);
 }
 
 page::FileResult TForm1::OpenFile(page::PageFileKind kind, const std::filesystem::path& path) {
   switch (kind) {
     case page::PageFileKind::kBmp: {
       const page::FileResult loaded = LoadBitmapFile(path, picture_);
-      if (loaded.ok) Image1->update();
+      if (!loaded.ok) return loaded;
+      pictureShowsPage_ = false;
+      StopFlash();
+      Image1->update();
       return loaded;
     }
     case page::PageFileKind::kBtx: {
       const page::FileResult read = page::ReadPageFile(state_, path);
       if (!read.ok) return read;
+      nationalOption_.reset();  // a page file does not say
       page::CopyToDisplay(state_);
       ShowPicture();
       return read;

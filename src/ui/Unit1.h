@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "decoder/decoder.h"
@@ -10,8 +12,12 @@
 #include "decoder/range_capture.h"
 #include "page/page_files.h"
 #include "page/page_state.h"
+#include "teletext/national_region.h"
+#include "teletext/national_sets.h"
 #include "ui/dialogs.h"
+#include "ui/display_options.h"
 #include "view/picture.h"
+#include "view/tv_renderer.h"
 
 class QAction;
 class QGroupBox;
@@ -36,7 +42,7 @@ class TForm1 : public QMainWindow {
   // Builds the window and runs the start-up (FormCreate). The page state, the driver and the
   // dialogs belong to the caller and outlive the window.
   TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
-         QWidget* parent = nullptr);
+         const DisplayOptions& display = {}, QWidget* parent = nullptr);
 
   // Handlers, by event. Menu entries with a check mark have inverted it before their handler
   // runs.
@@ -57,9 +63,18 @@ class TForm1 : public QMainWindow {
   void Stopdcodeur1Click();
   void MAJauto1Click();
   void Apropos1Click();
+  // "Affichage"
+  void Rendutlvision1Click();
+  void Rvler1Click();
+  void RegionClick(teletext::Region region);
+  void ZoomClick(int zoom);
+  void FlashTimerTimer();
 
-  // The page image's picture, as shown.
+  // The page image's picture, as shown, one picture pixel per pixel at every zoom.
   const view::Picture& ShownPicture() const { return picture_; }
+  const DisplayOptions& Display() const { return display_; }
+  // Called with the options after each "Affichage" choice, so that they can be kept.
+  std::function<void(const DisplayOptions&)> onDisplayChanged;
 
   PictureView* Image1;
   QGroupBox* GroupBox1;
@@ -91,19 +106,32 @@ class TForm1 : public QMainWindow {
   QAction* Envoipage1;
   QAction* Stopdcodeur1;
   QAction* MAJauto1;
+  QMenu* Affichage1;
+  QAction* Rendutlvision1;
+  QAction* Rvler1;
+  QMenu* Rgion1;  // an entry per region, named Rgion0, Rgion1... in the menu's order
+  QMenu* Zoom1;   // entries Zoomx1 to Zoomx4
   QMenu* N1;
   QAction* Apropos1;
 
   QTimer* Timer1;
   QTimer* Timer2;
+  // Runs only while the television picture shows flashing cells.
+  QTimer* FlashTimer;
 
  private:
   void BuildControls();
   void BuildMenus();
+  void BuildDisplayMenu();
   void ConnectHandlers();
   void SendTeleOptions();
   void RequestShownPage();
   void ShowPicture();
+  void DrawTelevisionPicture();
+  view::TvOptions TelevisionOptions() const;
+  void StopFlash();
+  void ApplyZoom();
+  void DisplayChanged();
   // One file kind of an "Ouvrir" or "Sauver" command.
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
@@ -116,6 +144,16 @@ class TForm1 : public QMainWindow {
   decoder::Decoder decoder_;
   Dialogs& dialogs_;
   view::Picture picture_;
+  QWidget* client_ = nullptr;
+
+  DisplayOptions display_;
+  // The picture is DisplayBuffer's page, not a bitmap opened from a file.
+  bool pictureShowsPage_ = false;
+  // C12-C14 of the page in DisplayBuffer, read from the decoder with it; unknown for a page
+  // opened from a file.
+  std::optional<int> nationalOption_;
+  view::TvFlash flash_;
+  bool flashShown_ = true;
 
   decoder::RangeCapture rangeCapture_;
   // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.

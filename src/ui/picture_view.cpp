@@ -10,15 +10,26 @@ namespace ui {
 PictureView::PictureView(const view::Picture& picture, QWidget* parent)
     : QWidget(parent), picture_(picture) {}
 
+void PictureView::SetZoom(int zoom) {
+  zoom_ = zoom;
+  update();
+}
+
+void PictureView::UpdatePictureRect(int x, int y, int width, int height) {
+  update(x * zoom_, y * zoom_, width * zoom_, height * zoom_);
+}
+
 void PictureView::paintEvent(QPaintEvent* /*event*/) {
   if (picture_.IsNull()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, ImageOf(picture_));
+  // Without smooth transformation the painter repeats pixels: whole squares, no blur.
+  painter.drawImage(QRect(0, 0, picture_.Width() * zoom_, picture_.Height() * zoom_),
+                    ImageOf(picture_));
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (onMousePress) onMousePress(at.x(), at.y());
+  if (onMousePress) onMousePress(at.x() / zoom_, at.y() / zoom_);
   event->accept();
 }
 

@@ -7,8 +7,9 @@
 
 namespace ui {
 
-// Shows a picture at 1:1 from the top-left corner, clipped to the control, and reports mouse
-// presses in picture pixels. The picture is owned by the window; call update() after it changes.
+// Shows a picture from the top-left corner, each of its pixels as a square of zoom x zoom
+// (no smoothing), clipped to the control, and reports mouse presses in picture pixels. The picture
+// is owned by the window; call update() after it changes.
 class PictureView : public QWidget {
   Q_OBJECT
 
@@ -18,12 +19,18 @@ class PictureView : public QWidget {
   // Called with the press position for a press of any button, with any modifier keys.
   std::function<void(int x, int y)> onMousePress;
 
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom_; }
+  // Repaints the picture's rectangle (picture pixels) only.
+  void UpdatePictureRect(int x, int y, int width, int height);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   const view::Picture& picture_;
+  int zoom_ = 1;
 };
 
 }  // namespace ui

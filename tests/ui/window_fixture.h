@@ -19,6 +19,7 @@
 #include "support/fake_driver.h"
 #include "ui/Unit1.h"
 #include "ui/dialogs.h"
+#include "ui/display_options.h"
 
 namespace uitest {
 
@@ -83,8 +84,8 @@ struct Window {
   RecordingDialogs dialogs;
   std::unique_ptr<ui::TForm1> form;
 
-  void Start(decoder::I2cDriver& driver) {
-    form = std::make_unique<ui::TForm1>(state, driver, dialogs);
+  void Start(decoder::I2cDriver& driver, const ui::DisplayOptions& display = {}) {
+    form = std::make_unique<ui::TForm1>(state, driver, dialogs, display);
   }
 };
 

@@ -1,0 +1,38 @@
+#include "ui/display_options.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstddef>
+
+namespace ui {
+namespace {
+
+const QString kTelevision = QStringLiteral("affichage/television");
+const QString kReveal = QStringLiteral("affichage/reveler");
+const QString kRegion = QStringLiteral("affichage/region");
+const QString kZoom = QStringLiteral("affichage/zoom");
+
+}  // namespace
+
+DisplayOptions LoadDisplayOptions(QSettings& settings) {
+  DisplayOptions options;
+  options.television = settings.value(kTelevision, false).toBool();
+  options.reveal = settings.value(kReveal, false).toBool();
+  // The region is kept as its place in the menu's list.
+  const int region = settings.value(kRegion, 0).toInt();
+  if (region >= 0 && static_cast<std::size_t>(region) < teletext::kRegions.size())
+    options.region = teletext::kRegions[static_cast<std::size_t>(region)];
+  const int zoom = settings.value(kZoom, 1).toInt();
+  if (zoom >= 1 && zoom <= kLargestZoom) options.zoom = zoom;
+  return options;
+}
+
+void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
+  settings.setValue(kTelevision, options.television);
+  settings.setValue(kReveal, options.reveal);
+  const auto region = std::find(teletext::kRegions.begin(), teletext::kRegions.end(), options.region);
+  settings.setValue(kRegion, static_cast<int>(region - teletext::kRegions.begin()));
+  settings.setValue(kZoom, options.zoom);
+}
+
+}  // namespace ui

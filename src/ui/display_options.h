@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSettings>
+
+#include "teletext/national_region.h"
+
+namespace ui {
+
+// How the window shows pages: the "Affichage" menu's choices.
+struct DisplayOptions {
+  bool television = false;  // the page as a television shows it, not the classic picture
+  bool reveal = false;      // concealed text shown (television picture only)
+  teletext::Region region = teletext::kDefaultRegion;
+  int zoom = 1;  // whole pixels per picture pixel
+};
+
+inline constexpr int kLargestZoom = 4;
+
+// The options kept between runs; values missing or out of range give the defaults.
+DisplayOptions LoadDisplayOptions(QSettings& settings);
+void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options);
+
+}  // namespace ui

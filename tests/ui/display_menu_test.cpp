@@ -1,0 +1,244 @@
+// The "Affichage" menu: the television picture, reveal, the region, the zoom, and the options
+// kept between runs.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "support/fake_driver.h"
+#include "support/scratch_folder.h"
+#include "teletext/national_region.h"
+#include "view/afficher.h"
+#include "view/tv_renderer.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using support::Bytes;
+using teletext::NationalSubset;
+using uitest::Find;
+using uitest::Fire;
+using uitest::Trigger;
+
+// The short read of the control byte that holds C12-C14, as the trace writes it.
+const Lines kNationalOptionRead = {"I2C_Start -> 0", "I2C_Address 0x22 -> 0",
+                                   "I2C_Send 4: 08 00 19 07", "I2C_Address 0x23 -> 0"};
+
+// Page 100 as the decoder holds it once arrived, with rows written from column 0.
+Bytes PageWith(const std::vector<std::pair<int, Bytes>>& rows) {
+  Bytes page = uitest::PageBytes(100, true, 0x20);
+  for (const auto& [row, bytes] : rows) std::copy(bytes.begin(), bytes.end(), page.begin() + 40 * row);
+  return page;
+}
+
+// The row-25 control byte of a page whose national option bits read, as the standard's tables
+// write them, C12 C13 C14.
+std::uint8_t ControlByte(const char* bits) {
+  return static_cast<std::uint8_t>(((bits[0] - '0') | (bits[1] - '0') << 1 | (bits[2] - '0') << 2)
+                                   << 1);
+}
+
+view::Picture TelevisionPicture(const Bytes& page, const view::TvOptions& options) {
+  view::Picture picture;
+  view::DrawTvPage(std::span<const std::uint8_t, page::kPageBytes>(page.data(), page::kPageBytes),
+                   picture, options);
+  return picture;
+}
+
+view::Picture ClassicPicture(const Bytes& page) {
+  page::PageState state;
+  std::copy(page.begin(), page.end(), state.DisplayBuffer.begin());
+  view::Picture picture;
+  view::Afficher(state, picture);
+  return picture;
+}
+
+// Where two pictures first differ, or nothing.
+std::optional<std::string> FirstDifference(const view::Picture& shown, const view::Picture& expected) {
+  if (shown.Width() != expected.Width() || shown.Height() != expected.Height()) return "size";
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x)
+      if (shown.Pixel(x, y) != expected.Pixel(x, y))
+        return "pixel " + std::to_string(x) + "," + std::to_string(y);
+  return std::nullopt;
+}
+
+class DisplayMenu : public testing::Test {
+ protected:
+  // Starts the window on page 100 holding `page`; the television picture also reads the page's
+  // control byte.
+  void Start(const ui::DisplayOptions& options, const Bytes& page, std::uint8_t control = 0x00) {
+    uitest::Queue(driver, page);
+    if (options.television) uitest::Queue(driver, {control});
+    window.Start(driver, options);
+    form().onDisplayChanged = [this](const ui::DisplayOptions& chosen) { kept.push_back(chosen); };
+  }
+
+  // "Capture" of `page`; returns the driver calls it made.
+  Lines Capture(const Bytes& page, std::uint8_t control = 0x00) {
+    uitest::Queue(driver, page);
+    uitest::Queue(driver, {control});
+    const std::size_t before = driver.transcript.size();
+    Find<QPushButton>(form(), "Button2")->click();
+    return Lines(driver.transcript.begin() + before, driver.transcript.end());
+  }
+
+  ui::TForm1& form() { return *window.form; }
+  QTimer& flashTimer() { return *Find<QTimer>(form(), "FlashTimer"); }
+
+  support::FakeDriver driver;
+  uitest::Window window;
+  std::vector<ui::DisplayOptions> kept;
+};
+
+bool Contains(const Lines& calls, const Lines& part) {
+  return std::search(calls.begin(), calls.end(), part.begin(), part.end()) != calls.end();
+}
+
+TEST_F(DisplayMenu, ComesAfterSpecialAndLeavesTheClassicPictureAndTrafficAlone) {
+  const Bytes page = PageWith({{2, {0x01, 'R', 0x08, 'F', 0x0D, 'D'}}, {3, {'{', 0x18, 'x'}}});
+  Start({}, page);
+  QStringList menus;
+  for (QAction* menu : form().menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus, (QStringList{"Fichier", "Télé", "Spécial", "Affichage", "?"}));
+  EXPECT_FALSE(Find<QAction>(form(), "Rendutlvision1")->isChecked());
+  EXPECT_TRUE(Find<QAction>(form(), "Zoomx1")->isChecked());
+  EXPECT_TRUE(Find<QAction>(form(), "Rgion0")->isChecked());
+
+  EXPECT_FALSE(Contains(driver.transcript, kNationalOptionRead));
+  EXPECT_FALSE(Contains(Capture(page), kNationalOptionRead));
+  EXPECT_EQ(FirstDifference(form().ShownPicture(), ClassicPicture(page)), std::nullopt);
+  EXPECT_FALSE(flashTimer().isActive()) << "the classic picture does not flash";
+  EXPECT_EQ(Find<QWidget>(form(), "ClientArea")->size(), QSize(512, 376));
+}
+
+TEST_F(DisplayMenu, TelevisionPictureDrawsThePageInItsNationalSetForTheRegion) {
+  const Bytes page = PageWith({{3, {'#', '{', '}', 0x7E, 0x05, 0x0D, 'T'}}});
+  Start({.television = true}, page, ControlByte("011"));
+  EXPECT_TRUE(Contains(driver.transcript, kNationalOptionRead));
+  EXPECT_EQ(FirstDifference(form().ShownPicture(),
+                            TelevisionPicture(page, {.subset = NationalSubset::kItalian})),
+            std::nullopt);
+
+  Trigger(form(), "Rgion4");  // Eastern Europe: 011 is Lettish/Lithuanian there
+  EXPECT_EQ(FirstDifference(form().ShownPicture(),
+                            TelevisionPicture(page, {.subset = NationalSubset::kLettishLithuanian})),
+            std::nullopt);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.back().region, teletext::Region::kEasternEurope);
+
+  const Lines calls = Capture(page, ControlByte("100"));
+  EXPECT_TRUE(Contains(calls, kNationalOptionRead));
+  EXPECT_EQ(FirstDifference(form().ShownPicture(),
+                            TelevisionPicture(page, {.subset = NationalSubset::kEnglish})),
+            std::nullopt)
+      << "100 names no Latin set in Eastern Europe";
+
+  Trigger(form(), "Rendutlvision1");
+  EXPECT_EQ(FirstDifference(form().ShownPicture(), ClassicPicture(page)), std::nullopt);
+  EXPECT_FALSE(kept.back().television);
+}
+
+TEST_F(DisplayMenu, FlashingCellsAlternateOnATimerThatRunsOnlyForThem) {
+  const Bytes flashing = PageWith({{4, {0x08, 'F', 'L', 'A', 'S', 'H', 0x09, 'x'}}});
+  Start({.television = true}, flashing);
+  ASSERT_TRUE(flashTimer().isActive());
+  EXPECT_EQ(flashTimer().interval(), 640);
+  Fire(form(), "FlashTimer");
+  EXPECT_EQ(FirstDifference(form().ShownPicture(),
+                            TelevisionPicture(flashing, {.flashShown = false})),
+            std::nullopt);
+  EXPECT_EQ(flashTimer().interval(), 320);
+  Fire(form(), "FlashTimer");
+  EXPECT_EQ(FirstDifference(form().ShownPicture(), TelevisionPicture(flashing, {})), std::nullopt);
+
+  Capture(PageWith({{4, {'s', 't', 'e', 'a', 'd', 'y'}}}));
+  EXPECT_FALSE(flashTimer().isActive()) << "an idle window with no flashing text has no timer";
+  Capture(flashing);
+  EXPECT_TRUE(flashTimer().isActive());
+  Trigger(form(), "Rendutlvision1");
+  EXPECT_FALSE(flashTimer().isActive());
+}
+
+TEST_F(DisplayMenu, RevealShowsConcealedTextAndIsKept) {
+  const Bytes page = PageWith({{6, {0x18, 'S', 'E', 'C', 'R', 'E', 'T'}}});
+  Start({.television = true}, page);
+  EXPECT_EQ(FirstDifference(form().ShownPicture(), TelevisionPicture(page, {})), std::nullopt);
+  Trigger(form(), "Rvler1");
+  EXPECT_EQ(FirstDifference(form().ShownPicture(), TelevisionPicture(page, {.reveal = true})),
+            std::nullopt);
+  EXPECT_NE(FirstDifference(TelevisionPicture(page, {}), TelevisionPicture(page, {.reveal = true})),
+            std::nullopt);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept.back().reveal);
+}
+
+TEST_F(DisplayMenu, ZoomGrowsByWholePixelsKeepsLinksAndSavesAtOneToOne) {
+  const Bytes page = PageWith({{5, {'v', 'o', 'i', 'r', ' ', '1', '0', '1'}}});
+  Start({.television = true}, page);
+  Trigger(form(), "Zoomx3");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.back().zoom, 3);
+  QWidget* image = Find<QWidget>(form(), "Image1");
+  EXPECT_EQ(image->size(), QSize(1440, 750));
+  EXPECT_EQ(Find<QWidget>(form(), "ClientArea")->size(), QSize(512 + 960, 376 + 500));
+
+  // Every picture pixel a 3 x 3 square of the same colour.
+  const QImage shown = image->grab().toImage();
+  for (const QPoint at : {QPoint(0, 0), QPoint(66, 64), QPoint(479, 249), QPoint(200, 130)}) {
+    const QRgb expected = form().ShownPicture().Pixel(at.x(), at.y()) | 0xFF000000u;
+    for (int dy = 0; dy < 3; ++dy)
+      for (int dx = 0; dx < 3; ++dx)
+        EXPECT_EQ(shown.pixel(3 * at.x() + dx, 3 * at.y() + dy), expected) << at.x() << "," << at.y();
+  }
+
+  const std::size_t before = driver.transcript.size();
+  QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(3 * (12 * 6 + 5), 3 * 64));
+  EXPECT_EQ(Lines(driver.transcript.begin() + before, driver.transcript.end()),
+            uitest::RequestLines(101));
+
+  const support::ScratchFolder folder;
+  window.dialogs.fileName = uitest::NameOf(folder / "page.bmp");
+  Trigger(form(), "Sauverbtx1");
+  const QImage saved(uitest::NameOf(folder / "page.bmp"));
+  EXPECT_EQ(saved.size(), QSize(480, 250));
+}
+
+TEST(DisplayOptions, AreKeptBetweenRunsAndBadValuesGiveTheDefaults) {
+  const support::ScratchFolder folder;
+  const QString file = uitest::NameOf(folder / "teletexte.conf");
+  {
+    QSettings settings(file, QSettings::IniFormat);
+    EXPECT_EQ(ui::LoadDisplayOptions(settings).zoom, 1) << "nothing kept yet";
+    ui::SaveDisplayOptions(settings, {.television = true,
+                                      .reveal = true,
+                                      .region = teletext::Region::kTurkey,
+                                      .zoom = 4});
+  }
+  {
+    QSettings settings(file, QSettings::IniFormat);
+    const ui::DisplayOptions loaded = ui::LoadDisplayOptions(settings);
+    EXPECT_TRUE(loaded.television);
+    EXPECT_TRUE(loaded.reveal);
+    EXPECT_EQ(loaded.region, teletext::Region::kTurkey);
+    EXPECT_EQ(loaded.zoom, 4);
+    settings.setValue("affichage/zoom", 9);
+    settings.setValue("affichage/region", -2);
+    const ui::DisplayOptions damaged = ui::LoadDisplayOptions(settings);
+    EXPECT_EQ(damaged.zoom, 1);
+    EXPECT_EQ(damaged.region, teletext::kDefaultRegion);
+  }
+}
+
+}  // namespace
