@@ -30,7 +30,8 @@ DisplayOptions LoadDisplayOptions(QSettings& settings) {
 void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
   settings.setValue(kTelevision, options.television);
   settings.setValue(kReveal, options.reveal);
-  const auto region = std::find(teletext::kRegions.begin(), teletext::kRegions.end(), options.region);
+  const auto region =
+      std::find(teletext::kRegions.begin(), teletext::kRegions.end(), options.region);
   settings.setValue(kRegion, static_cast<int>(region - teletext::kRegions.begin()));
   settings.setValue(kZoom, options.zoom);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -38,7 +37,8 @@ const Lines kNationalOptionRead = {"I2C_Start -> 0", "I2C_Address 0x22 -> 0",
 // Page 100 as the decoder holds it once arrived, with rows written from column 0.
 Bytes PageWith(const std::vector<std::pair<int, Bytes>>& rows) {
   Bytes page = uitest::PageBytes(100, true, 0x20);
-  for (const auto& [row, bytes] : rows) std::copy(bytes.begin(), bytes.end(), page.begin() + 40 * row);
+  for (const auto& [row, bytes] : rows)
+    std::copy(bytes.begin(), bytes.end(), page.begin() + 40 * row);
   return page;
 }
 
@@ -65,7 +65,8 @@ view::Picture ClassicPicture(const Bytes& page) {
 }
 
 // Where two pictures first differ, or nothing.
-std::optional<std::string> FirstDifference(const view::Picture& shown, const view::Picture& expected) {
+std::optional<std::string> FirstDifference(const view::Picture& shown,
+                                           const view::Picture& expected) {
   if (shown.Width() != expected.Width() || shown.Height() != expected.Height()) return "size";
   for (int y = 0; y < shown.Height(); ++y)
     for (int x = 0; x < shown.Width(); ++x)
@@ -106,16 +107,9 @@ bool Contains(const Lines& calls, const Lines& part) {
   return std::search(calls.begin(), calls.end(), part.begin(), part.end()) != calls.end();
 }
 
-TEST_F(DisplayMenu, ComesAfterSpecialAndLeavesTheClassicPictureAndTrafficAlone) {
+TEST_F(DisplayMenu, LeavesTheClassicPictureAndTrafficAloneByDefault) {
   const Bytes page = PageWith({{2, {0x01, 'R', 0x08, 'F', 0x0D, 'D'}}, {3, {'{', 0x18, 'x'}}});
   Start({}, page);
-  QStringList menus;
-  for (QAction* menu : form().menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, (QStringList{"Fichier", "Télé", "Spécial", "Affichage", "?"}));
-  EXPECT_FALSE(Find<QAction>(form(), "Rendutlvision1")->isChecked());
-  EXPECT_TRUE(Find<QAction>(form(), "Zoomx1")->isChecked());
-  EXPECT_TRUE(Find<QAction>(form(), "Rgion0")->isChecked());
-
   EXPECT_FALSE(Contains(driver.transcript, kNationalOptionRead));
   EXPECT_FALSE(Contains(Capture(page), kNationalOptionRead));
   EXPECT_EQ(FirstDifference(form().ShownPicture(), ClassicPicture(page)), std::nullopt);
@@ -132,9 +126,10 @@ TEST_F(DisplayMenu, TelevisionPictureDrawsThePageInItsNationalSetForTheRegion) {
             std::nullopt);
 
   Trigger(form(), "Rgion4");  // Eastern Europe: 011 is Lettish/Lithuanian there
-  EXPECT_EQ(FirstDifference(form().ShownPicture(),
-                            TelevisionPicture(page, {.subset = NationalSubset::kLettishLithuanian})),
-            std::nullopt);
+  EXPECT_EQ(
+      FirstDifference(form().ShownPicture(),
+                      TelevisionPicture(page, {.subset = NationalSubset::kLettishLithuanian})),
+      std::nullopt);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept.back().region, teletext::Region::kEasternEurope);
 
@@ -156,9 +151,9 @@ TEST_F(DisplayMenu, FlashingCellsAlternateOnATimerThatRunsOnlyForThem) {
   ASSERT_TRUE(flashTimer().isActive());
   EXPECT_EQ(flashTimer().interval(), 640);
   Fire(form(), "FlashTimer");
-  EXPECT_EQ(FirstDifference(form().ShownPicture(),
-                            TelevisionPicture(flashing, {.flashShown = false})),
-            std::nullopt);
+  EXPECT_EQ(
+      FirstDifference(form().ShownPicture(), TelevisionPicture(flashing, {.flashShown = false})),
+      std::nullopt);
   EXPECT_EQ(flashTimer().interval(), 320);
   Fire(form(), "FlashTimer");
   EXPECT_EQ(FirstDifference(form().ShownPicture(), TelevisionPicture(flashing, {})), std::nullopt);
@@ -200,7 +195,8 @@ TEST_F(DisplayMenu, ZoomGrowsByWholePixelsKeepsLinksAndSavesAtOneToOne) {
     const QRgb expected = form().ShownPicture().Pixel(at.x(), at.y()) | 0xFF000000u;
     for (int dy = 0; dy < 3; ++dy)
       for (int dx = 0; dx < 3; ++dx)
-        EXPECT_EQ(shown.pixel(3 * at.x() + dx, 3 * at.y() + dy), expected) << at.x() << "," << at.y();
+        EXPECT_EQ(shown.pixel(3 * at.x() + dx, 3 * at.y() + dy), expected)
+            << at.x() << "," << at.y();
   }
 
   const std::size_t before = driver.transcript.size();
@@ -215,16 +211,25 @@ TEST_F(DisplayMenu, ZoomGrowsByWholePixelsKeepsLinksAndSavesAtOneToOne) {
   EXPECT_EQ(saved.size(), QSize(480, 250));
 }
 
+TEST_F(DisplayMenu, OptionsGivenAtStartAreCheckedAndApplied) {
+  Start({.television = true, .reveal = true, .region = teletext::Region::kTurkey, .zoom = 2},
+        PageWith({}));
+  for (const char* name : {"Rendutlvision1", "Rvler1", "Rgion5", "Zoomx2"})
+    EXPECT_TRUE(Find<QAction>(form(), name)->isChecked()) << name;
+  EXPECT_FALSE(Find<QAction>(form(), "Zoomx1")->isChecked());
+  EXPECT_EQ(Find<QWidget>(form(), "Image1")->size(), QSize(960, 500));
+  EXPECT_TRUE(kept.empty()) << "nothing chosen yet";
+}
+
 TEST(DisplayOptions, AreKeptBetweenRunsAndBadValuesGiveTheDefaults) {
   const support::ScratchFolder folder;
   const QString file = uitest::NameOf(folder / "teletexte.conf");
   {
     QSettings settings(file, QSettings::IniFormat);
     EXPECT_EQ(ui::LoadDisplayOptions(settings).zoom, 1) << "nothing kept yet";
-    ui::SaveDisplayOptions(settings, {.television = true,
-                                      .reveal = true,
-                                      .region = teletext::Region::kTurkey,
-                                      .zoom = 4});
+    ui::SaveDisplayOptions(
+        settings,
+        {.television = true, .reveal = true, .region = teletext::Region::kTurkey, .zoom = 4});
   }
   {
     QSettings settings(file, QSettings::IniFormat);

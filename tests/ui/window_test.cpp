@@ -199,6 +199,11 @@ TEST_F(DecoderWindow, MenusAreAsDefined) {
       {"Envoipage1", "Spcial1", "Envoi page", false, false, false},
       {"Stopdcodeur1", "Spcial1", "Stop décodeur", true, false, false},
       {"MAJauto1", "Spcial1", "MAJ auto", true, false, true},
+      {"Rendutlvision1", "Affichage1", "Rendu télévision", true, false, true},
+      {"Rvler1", "Affichage1", "Révéler", true, false, true},
+      {"Rgion0", "Rgion1", "Europe de l'Ouest", true, true, true},
+      {"Zoomx1", "Zoom1", "×1", true, true, true},
+      {"Zoomx4", "Zoom1", "×4", true, false, true},
       {"Apropos1", "N1", "A propos...", false, false, true},
   };
   for (const MenuCase& c : cases) {
@@ -214,7 +219,7 @@ TEST_F(DecoderWindow, MenusAreAsDefined) {
   }
   QStringList titles;
   for (QAction* menu : form().menuBar()->actions()) titles << menu->text();
-  EXPECT_EQ(titles, (QStringList{"Fichier", "Télé", "Spécial", "?"}));
+  EXPECT_EQ(titles, (QStringList{"Fichier", "Télé", "Spécial", "Affichage", "?"}));
 }
 
 TEST_F(DecoderWindow, TimersAreSetAndStopped) {
