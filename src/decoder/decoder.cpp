@@ -24,6 +24,11 @@ PageRequestBytes RequestBytesFor(int pageNumber) {
           static_cast<std::uint8_t>(kDigit | digits.U)};
 }
 
+int SubcodeOf(const StatusRow& status) {
+  return (status[5] & 0x03) << 12 | (status[4] & 0x0F) << 8 | (status[3] & 0x07) << 4 |
+         (status[2] & 0x0F);
+}
+
 void Decoder::Send(int count) {
   driver_.I2C_Send(count, state_.CommandBuffer.data());
 }
@@ -92,9 +97,39 @@ void Decoder::InitialiseDecoder() {
 
 void Decoder::RequestPage(int pageNumber) {
   commandFailed_ = false;
+  const PageRequestBytes request = RequestBytesFor(pageNumber);
+  auto& cmd = state_.CommandBuffer;
+  cmd[2] = request.magazine;
+  cmd[3] = request.tens;
+  cmd[4] = request.units;
+  if (!subpageChosen_) return SendRequest(pageNumber, 3);
+  std::fill_n(cmd.begin() + 5, 4, std::uint8_t{0x00});
+  SendRequest(pageNumber, 7);
+  if (!commandFailed_) subpageChosen_ = false;
+}
+
+void Decoder::RequestSubpage(int pageNumber, int subcode) {
+  commandFailed_ = false;
+  const PageRequestBytes request = RequestBytesFor(pageNumber);
+  auto& cmd = state_.CommandBuffer;
+  cmd[2] = request.magazine;
+  cmd[3] = request.tens;
+  cmd[4] = request.units;
+  // Hours tens and units, minutes tens and units: S4 S3 S2 S1.
+  cmd[5] = static_cast<std::uint8_t>(kRequestDoCare | (subcode >> 12 & 0x03));
+  cmd[6] = static_cast<std::uint8_t>(kRequestDoCare | (subcode >> 8 & 0x0F));
+  cmd[7] = static_cast<std::uint8_t>(kRequestDoCare | (subcode >> 4 & 0x07));
+  cmd[8] = static_cast<std::uint8_t>(kRequestDoCare | (subcode & 0x0F));
+  SendRequest(pageNumber, 7);
+  subpageChosen_ = true;
+}
+
+void Decoder::SendRequest(int pageNumber, int columns) {
+  auto& cmd = state_.CommandBuffer;
+  std::array<std::uint8_t, 7> request;
+  std::copy_n(cmd.begin() + 2, columns, request.begin());
   const page::PageDigits digits = page::SplitPageNumber(pageNumber);
   BuildPointerToPageStart();
-  auto& cmd = state_.CommandBuffer;
   cmd[3] = kAlphaYellow;
   cmd[4] = ' ';
   cmd[5] = static_cast<std::uint8_t>('0' + digits.H);
@@ -106,13 +141,10 @@ void Decoder::RequestPage(int pageNumber) {
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(10);
   driver_.I2C_Address(kDecoderWriteAddress);
-  const PageRequestBytes request = RequestBytesFor(pageNumber);
   cmd[0] = reg::kPageRequestAddress;
   cmd[1] = 0x00;
-  cmd[2] = request.magazine;
-  cmd[3] = request.tens;
-  cmd[4] = request.units;
-  Send(5);
+  std::copy_n(request.begin(), columns, cmd.begin() + 2);
+  Send(2 + columns);
   Stop();
 }
 
@@ -146,21 +178,33 @@ bool Decoder::PageArrived() {
   return state_.PageBuffer[kArrivalColumn] == kPageFoundMark;
 }
 
-std::optional<int> Decoder::ReadNationalOption() {
+bool Decoder::ReadStatusBytes(int column, int count, std::uint8_t* bytes) {
   commandFailed_ = false;
   auto& cmd = state_.CommandBuffer;
   cmd[0] = reg::kActiveChapter;
   cmd[1] = kFirstChapter;
   cmd[2] = kStatusRow;
-  cmd[3] = kStatusControlColumn;
-  if (!Start()) return std::nullopt;
+  cmd[3] = static_cast<std::uint8_t>(column);
+  if (!Start()) return false;
   driver_.I2C_Address(kDecoderWriteAddress);
   Send(4);
   driver_.I2C_Address(kDecoderReadAddress);
+  driver_.I2C_Read(count, bytes);
+  return Stop();
+}
+
+std::optional<int> Decoder::ReadNationalOption() {
   std::uint8_t control = 0;
-  driver_.I2C_Read(1, &control);
-  if (!Stop() || (control & kStatusHammingError)) return std::nullopt;
+  if (!ReadStatusBytes(kStatusControlColumn, 1, &control) || (control & kStatusHammingError))
+    return std::nullopt;
   return control >> 1 & 0x07;
+}
+
+bool Decoder::ReadStatusRow(StatusRow& status) {
+  StatusRow read = status;
+  if (!ReadStatusBytes(0, static_cast<int>(read.size()), read.data())) return false;
+  status = read;
+  return true;
 }
 
 void Decoder::OptionTele(bool showText, bool showBackground, bool showPictureInBoxes) {

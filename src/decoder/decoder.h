@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -21,6 +22,13 @@ struct PageRequestBytes {
 };
 PageRequestBytes RequestBytesFor(int pageNumber);
 
+// The received-page data of row 25, columns 0-9, as the chip writes it.
+using StatusRow = std::array<std::uint8_t, 10>;
+
+// The subcode of the page a status row describes, S4 S3 S2 S1 as four hexadecimal digits (the
+// header's form: 0x0002 for the second page of a carousel).
+int SubcodeOf(const StatusRow& status);
+
 // Every exchange the program has with the decoder chip. Each command builds its bytes in the
 // shared CommandBuffer and reads pages into PageBuffer. The calls each command makes are fixed:
 // I2C_Start gives up RequestPage, CapturePage and OptionTele, and I2C_Address decides the probe.
@@ -33,7 +41,11 @@ class Decoder {
   // Leaves the transaction open when the decoder answers, for InitialiseDecoder.
   bool ProbeDecoder();
   void InitialiseDecoder();
+  // Asks for the page, any subpage. After a RequestSubpage it also clears the subcode digits,
+  // which the chip keeps otherwise.
   void RequestPage(int pageNumber);
+  // Asks for one subpage: the subcode digits (0x0000-0x3F7F) go out with their DO CARE bits.
+  void RequestSubpage(int pageNumber, int subcode);
   // Reads the whole page into PageBuffer; false, PageBuffer unchanged, when the transaction
   // failed.
   bool CapturePage();
@@ -46,6 +58,8 @@ class Decoder {
   // decoded into row 25: one short read of its own, so a page read stays what it is. Nothing
   // when the read failed or the chip could not correct the byte.
   std::optional<int> ReadNationalOption();
+  // Row 25 of chapter 0, columns 0-9; false, status unchanged, when the read failed.
+  bool ReadStatusRow(StatusRow& status);
   // Writes R5 and R6 from the "Télé" marks, as DisplayControlByte.
   void OptionTele(bool showText, bool showBackground, bool showPictureInBoxes);
   void SetDecoderStopped(bool stopped);
@@ -66,10 +80,17 @@ class Decoder {
   bool Stop();
   // Reads count bytes, ends the transaction, and gives them to PageBuffer if it went through.
   bool ReadThenStop(int count);
+  // Reads count bytes of row 25 of chapter 0 from column on into bytes; false when it failed.
+  bool ReadStatusBytes(int column, int count, std::uint8_t* bytes);
+  // Writes the header bytes of a request into row 0, then count R3 columns from the command
+  // buffer's fourth byte on.
+  void SendRequest(int pageNumber, int columns);
 
   I2cDriver& driver_;
   page::PageState& state_;
   bool commandFailed_ = false;
+  // The chip's subcode digits are DO CARE: a plain request must clear them.
+  bool subpageChosen_ = false;
 };
 
 }  // namespace decoder

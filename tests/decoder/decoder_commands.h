@@ -21,11 +21,18 @@ inline constexpr Command kCommands[] = {
     {"Request123", [](decoder::Decoder& d) { d.RequestPage(123); }},
     {"Request800", [](decoder::Decoder& d) { d.RequestPage(800); }},
     {"Request899", [](decoder::Decoder& d) { d.RequestPage(899); }},
+    {"Request102Subpage3", [](decoder::Decoder& d) { d.RequestSubpage(102, 0x0003); }},
+    {"Request899Subpage3F7F", [](decoder::Decoder& d) { d.RequestSubpage(899, 0x3F7F); }},
     {"Capture", [](decoder::Decoder& d) { d.CapturePage(); }},
     {"ReadHeaderRow", [](decoder::Decoder& d) { d.ReadBlockStart(40); }},
     {"ReadWholeChapter", [](decoder::Decoder& d) { d.ReadBlockStart(960); }},
     {"PageArrived", [](decoder::Decoder& d) { d.PageArrived(); }},
     {"ReadNationalOption", [](decoder::Decoder& d) { d.ReadNationalOption(); }},
+    {"ReadStatusRow",
+     [](decoder::Decoder& d) {
+       decoder::StatusRow status;
+       d.ReadStatusRow(status);
+     }},
     // The "Télé" marks: text, background, picture in boxes.
     {"OptionNone", [](decoder::Decoder& d) { d.OptionTele(false, false, false); }},
     {"OptionPicture", [](decoder::Decoder& d) { d.OptionTele(false, false, true); }},

@@ -34,7 +34,7 @@ Transcript RequestTranscript(const std::string& header, const std::string& reque
           "I2C_Address 0x22 -> 0",
           "I2C_Send 10: 09 00 00 03 20 " + header,
           "I2C_Address 0x22 -> 0",
-          "I2C_Send 5: 02 00 " + request,
+          "I2C_Send " + std::to_string(2 + (request.size() + 1) / 3) + ": 02 00 " + request,
           "I2C_Stop"};
 }
 
@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         Expectation{"Request123", RequestTranscript("31 32 33 20 20", "19 12 13")},
         Expectation{"Request800", RequestTranscript("38 30 30 20 20", "18 10 10")},
         Expectation{"Request899", RequestTranscript("38 39 39 20 20", "18 19 19")},
+        Expectation{"Request102Subpage3",
+                    RequestTranscript("31 30 32 20 20", "19 10 12 10 10 10 13")},
+        Expectation{"Request899Subpage3F7F",
+                    RequestTranscript("38 39 39 20 20", "18 19 19 13 1f 17 1f")},
         Expectation{"Capture", kCaptureTranscript},
         Expectation{"ReadHeaderRow", kHeaderRowTranscript},
         Expectation{
@@ -121,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 00 00",
              "I2C_Address 0x23 -> 0", "I2C_Read 960: " + Bytes(960, 0xEE).substr(5), "I2C_Stop"}},
         Expectation{"PageArrived", kHeaderRowTranscript},
+        Expectation{
+            "ReadStatusRow",
+            {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 19 00",
+             "I2C_Address 0x23 -> 0", "I2C_Read 10: ee ee ee ee ee ee ee ee ee ee", "I2C_Stop"}},
         Expectation{"ReadNationalOption",
                     {"I2C_Start -> 0", "I2C_Address 0x22 -> 0", "I2C_Send 4: 08 00 19 07",
                      "I2C_Address 0x23 -> 0", "I2C_Read 1: ee", "I2C_Stop"}},
@@ -271,6 +279,46 @@ TEST(DecoderCommands, NationalOptionIsBitsOneToThreeOfTheControlByte) {
   failing.driver.transfersFail = true;
   failing.driver.readData = {0x06};
   EXPECT_EQ(failing.decoder.ReadNationalOption(), std::nullopt);
+}
+
+// The chip keeps the subcode digits of a request: the next plain request clears them, once.
+TEST(DecoderCommands, APlainRequestAfterASubpageClearsTheSubcodeDigitsOnce) {
+  Bench bench;
+  bench.decoder.RequestSubpage(102, 0x0002);
+  bench.driver.transcript.clear();
+  bench.decoder.RequestPage(100);
+  bench.decoder.RequestPage(101);
+  Transcript expected = RequestTranscript("31 30 30 20 20", "19 10 10 00 00 00 00");
+  const Transcript plain = RequestTranscript("31 30 31 20 20", "19 10 11");
+  expected.insert(expected.end(), plain.begin(), plain.end());
+  EXPECT_EQ(bench.driver.transcript, expected);
+
+  Bench failing;
+  failing.decoder.RequestSubpage(102, 0x0002);
+  failing.driver.startResult = decoder::kBusInUse;
+  failing.decoder.RequestPage(100);
+  failing.driver.startResult = decoder::kAcknowledged;
+  failing.driver.transcript.clear();
+  failing.decoder.RequestPage(100);
+  EXPECT_EQ(failing.driver.transcript, RequestTranscript("31 30 30 20 20", "19 10 10 00 00 00 00"))
+      << "a refused clearing is tried again";
+}
+
+TEST(DecoderCommands, StatusRowGivesTheSubcodeAndLeavesThePageAlone) {
+  Bench bench;
+  // S1 = 7, S2 = 5 with C4, S3 = 0xA, S4 = 2 with C5 and C6.
+  bench.driver.readData = {0x00, 0x00, 0x07, 0x0D, 0x0A, 0x0E, 0x00, 0x00, 0x00, 0x20};
+  decoder::StatusRow status{};
+  ASSERT_TRUE(bench.decoder.ReadStatusRow(status));
+  EXPECT_EQ(decoder::SubcodeOf(status), 0x2A57);
+  EXPECT_EQ(bench.state.PageBuffer, page::PageState{}.PageBuffer);
+
+  Bench failing;
+  failing.driver.transfersFail = true;
+  decoder::StatusRow kept{};
+  kept[2] = 0x05;
+  EXPECT_FALSE(failing.decoder.ReadStatusRow(kept));
+  EXPECT_EQ(kept[2], 0x05);
 }
 
 TEST(DecoderCommands, SendPageStreamsThePageBufferAfterTheDataRegister) {
