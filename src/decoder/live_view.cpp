@@ -1,0 +1,73 @@
+#include "decoder/live_view.h"
+
+#include <algorithm>
+
+#include "decoder/registers.h"
+
+namespace decoder {
+
+bool LiveView::Watch(int pageNumber, std::optional<int> subcode) {
+  if (pageNumber != page_) seen_.clear();
+  page_ = pageNumber;
+  chosenSubcode_ = subcode;
+  held_ = false;
+  arrived_ = false;
+  subcode_.reset();
+  return Request();
+}
+
+bool LiveView::Request() {
+  if (chosenSubcode_) {
+    decoder_.RequestSubpage(page_, *chosenSubcode_);
+  } else {
+    decoder_.RequestPage(page_);
+  }
+  requestPending_ = decoder_.LastCommandFailed();
+  return !requestPending_;
+}
+
+bool LiveView::RowsDiffer(std::size_t begin, std::size_t end) const {
+  // DisplayBuffer carries the renderer's mosaic marks in bit 7; the decoder gives 7-bit bytes.
+  return !std::equal(state_.PageBuffer.begin() + begin, state_.PageBuffer.begin() + end,
+                     state_.DisplayBuffer.begin() + begin,
+                     [](std::uint8_t read, std::uint8_t shown) { return read == (shown & 0x7F); });
+}
+
+LivePoll LiveView::Poll() {
+  if (held_) return {};
+  if (requestPending_ && !Request()) return {.busFailed = true};
+  if (!decoder_.ReadBlockStart(page::kColumns)) return {.busFailed = true};
+  const auto header = static_cast<std::size_t>(page::kColumns);
+  if (state_.PageBuffer[kArrivalColumn] != kPageFoundMark) {
+    arrived_ = false;
+    if (!RowsDiffer(0, header)) return {};
+    std::copy_n(state_.PageBuffer.begin(), header, state_.DisplayBuffer.begin());
+    return {.change = LiveChange::kHeader};
+  }
+
+  StatusRow status{};
+  if (!decoder_.ReadStatusRow(status)) return {.busFailed = true};
+  const int subcode = SubcodeOf(status);
+  const std::uint8_t control = status[kStatusControlColumn];
+  nationalOption_ = control & kStatusHammingError ? std::nullopt
+                                                  : std::optional<int>(control >> 1 & 0x07);
+  const bool newSubpage = subcode_ != subcode;
+  const bool readPage = !arrived_ || newSubpage || ++pollsSinceRead_ >= kPollsPerPageRead;
+  if (readPage) {
+    if (!decoder_.CapturePage()) return {.busFailed = true};
+    arrived_ = true;
+    subcode_ = subcode;
+    seen_.insert(subcode);
+    // A page read as it arrives may still lack its last rows: read it again two polls on.
+    pollsSinceRead_ = newSubpage ? kPollsPerPageRead - 2 : 0;
+    const bool rowsChanged = RowsDiffer(header, page::kPageBytes);
+    if (!rowsChanged && !RowsDiffer(0, header)) return {};
+    page::CopyToDisplay(state_);
+    return {.change = rowsChanged ? LiveChange::kPage : LiveChange::kHeader};
+  }
+  if (!RowsDiffer(0, header)) return {};
+  std::copy_n(state_.PageBuffer.begin(), header, state_.DisplayBuffer.begin());
+  return {.change = LiveChange::kHeader};
+}
+
+}  // namespace decoder
