@@ -44,6 +44,7 @@ struct Options {
   int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
   std::optional<chip::BusFaults> faults;
   bool television = false;
+  bool live = false;
   std::optional<int> zoom;
 };
 
@@ -93,7 +94,11 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
       QStringLiteral("zoom"),
       QStringLiteral("Show the page picture N times larger, N from 1 to %1.").arg(ui::kLargestZoom),
       QStringLiteral("N"));
-  parser.addOptions({source, bus, noDecoder, trace, rate, faults, television, zoom});
+  const QCommandLineOption live(
+      QStringLiteral("live"),
+      QStringLiteral("Draw pages as they arrive, with the remote-control keys (\"Affichage\" > "
+                     "\"Pages en direct\")."));
+  parser.addOptions({source, bus, noDecoder, trace, rate, faults, television, zoom, live});
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -131,6 +136,7 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
           "--zoom takes a whole number from 1 to " + std::to_string(ui::kLargestZoom) + ".";
   }
   parsed.options.television = parser.isSet(television);
+  parsed.options.live = parser.isSet(live);
   if (parser.isSet(source))
     parsed.options.source = QFile::encodeName(parser.value(source)).toStdString();
   if (parser.isSet(bus)) parsed.options.bus = QFile::encodeName(parser.value(bus)).toStdString();
@@ -228,6 +234,7 @@ int main(int argc, char* argv[]) {
   QSettings settings;
   ui::DisplayOptions display = ui::LoadDisplayOptions(settings);
   if (parsed.options.television) display.television = true;
+  if (parsed.options.live) display.live = true;
   if (parsed.options.zoom) display.zoom = *parsed.options.zoom;
   page::PageState state;
   ui::ScreenDialogs dialogs;

@@ -49,8 +49,8 @@ LivePoll LiveView::Poll() {
   if (!decoder_.ReadStatusRow(status)) return {.busFailed = true};
   const int subcode = SubcodeOf(status);
   const std::uint8_t control = status[kStatusControlColumn];
-  nationalOption_ = control & kStatusHammingError ? std::nullopt
-                                                  : std::optional<int>(control >> 1 & 0x07);
+  nationalOption_ =
+      control & kStatusHammingError ? std::nullopt : std::optional<int>(control >> 1 & 0x07);
   const bool newSubpage = subcode_ != subcode;
   const bool readPage = !arrived_ || newSubpage || ++pollsSinceRead_ >= kPollsPerPageRead;
   if (readPage) {

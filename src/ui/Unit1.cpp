@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -35,12 +37,15 @@ constexpr int kRefreshInterval = 10000;
 // The flash rhythm of the television picture (see view::TvOptions): 640 ms shown, 320 hidden.
 constexpr int kFlashShownInterval = 640;
 constexpr int kFlashHiddenInterval = 320;
+// Live viewing: four polls a second keep the rolling header moving at about 7 % of a 100 kHz bus.
+constexpr int kLivePollInterval = 250;
 constexpr int kImageLeft = 16;
 constexpr int kImageTop = 112;
 
 const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
 const QString kDefaultSuffix = QStringLiteral("btx");
+const QString kTitle = QStringLiteral("Décodeur Télétexte");
 const QString kBusFailure = QStringLiteral("Bus I2C en échec");
 const QString kBusFailureDetail = QStringLiteral(
     "Un échange avec le décodeur n'a pas abouti : rien n'en a été gardé. Le programme "
@@ -86,9 +91,10 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
       decoder_(driver, state),
       dialogs_(dialogs),
       display_(display),
+      live_(decoder_, state),
       rangeCapture_(decoder_, state) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Décodeur Télétexte"));
+  setWindowTitle(kTitle);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -157,6 +163,9 @@ void TForm1::BuildControls() {
   FlashTimer = new QTimer(this);
   FlashTimer->setObjectName(QStringLiteral("FlashTimer"));
   FlashTimer->setSingleShot(true);
+  LiveTimer = new QTimer(this);
+  LiveTimer->setObjectName(QStringLiteral("LiveTimer"));
+  LiveTimer->setInterval(kLivePollInterval);
 }
 
 void TForm1::BuildMenus() {
@@ -191,6 +200,8 @@ void TForm1::BuildMenus() {
 void TForm1::BuildDisplayMenu() {
   Affichage1 = menuBar()->addMenu(QStringLiteral("Affichage"));
   Affichage1->setObjectName(QStringLiteral("Affichage1"));
+  Pagesendirect1 =
+      AddMark(Affichage1, "Pagesendirect1", QStringLiteral("Pages en direct"), display_.live);
   Rendutlvision1 = AddMark(Affichage1, "Rendutlvision1", QStringLiteral("Rendu télévision"),
                            display_.television);
   Rvler1 = AddMark(Affichage1, "Rvler1", QStringLiteral("Révéler"), display_.reveal);
@@ -242,7 +253,12 @@ void TForm1::ConnectHandlers() {
   connect(Apropos1, &QAction::triggered, this, [this] { Apropos1Click(); });
   connect(Rendutlvision1, &QAction::triggered, this, [this] { Rendutlvision1Click(); });
   connect(Rvler1, &QAction::triggered, this, [this] { Rvler1Click(); });
+  connect(Pagesendirect1, &QAction::triggered, this, [this] { Pagesendirect1Click(); });
   connect(FlashTimer, &QTimer::timeout, this, [this] { FlashTimerTimer(); });
+  connect(LiveTimer, &QTimer::timeout, this, [this] { LiveTimerTimer(); });
+  Image1->onKeyPress = [this](int key, Qt::KeyboardModifiers modifiers) {
+    return Image1KeyPress(key, modifiers);
+  };
 }
 
 void TForm1::FormCreate() {
@@ -256,10 +272,12 @@ void TForm1::FormCreate() {
     Image1->update();
     return;
   }
+  decoderFound_ = true;
   decoder_.InitialiseDecoder();
   NoteBus(decoder_.LastCommandFailed());
   Button1Click();
   Button2Click();
+  if (display_.live) StartLiveViewing();
 }
 
 void TForm1::Button1Click() {
@@ -339,6 +357,121 @@ void TForm1::ZoomClick(int zoom) {
   display_.zoom = zoom;
   ApplyZoom();
   DisplayChanged();
+}
+
+void TForm1::Pagesendirect1Click() {
+  display_.live = Pagesendirect1->isChecked();
+  if (display_.live) {
+    StartLiveViewing();
+  } else {
+    StopLiveViewing();
+  }
+  DisplayChanged();
+}
+
+void TForm1::StartLiveViewing() {
+  if (!decoderFound_) return;
+  Image1->setFocusPolicy(Qt::StrongFocus);
+  Image1->setFocus();
+  LiveTimer->start();
+  history_.Visit(SpinEdit1->Value());
+  WatchPage(SpinEdit1->Value());
+}
+
+void TForm1::StopLiveViewing() {
+  LiveTimer->stop();
+  Image1->setFocusPolicy(Qt::NoFocus);
+  setWindowTitle(kTitle);
+}
+
+void TForm1::WatchPage(int pageNumber, std::optional<int> subcode) {
+  SpinEdit1->SetValue(pageNumber);
+  NoteBus(!live_.Watch(pageNumber, subcode));
+  UpdateTitle();
+}
+
+void TForm1::LiveTimerTimer() {
+  // A range capture drives the decoder meanwhile: its requests are not the page watched.
+  if (Timer1->isActive()) return;
+  const decoder::LivePoll poll = live_.Poll();
+  NoteBus(poll.busFailed);
+  if (poll.change == decoder::LiveChange::kPage) nationalOption_ = live_.NationalOption();
+  if (poll.change != decoder::LiveChange::kNothing) ShowPicture();
+  UpdateTitle();
+}
+
+bool TForm1::Image1KeyPress(int key, Qt::KeyboardModifiers modifiers) {
+  if (!LiveTimer->isActive()) return false;
+  const RemoteCommand command = remoteKeys_.Press(key, modifiers);
+  const int page = live_.PageNumber();
+  switch (command.action) {
+    case RemoteAction::kNone:
+      return !remoteKeys_.Typed().isEmpty();
+    case RemoteAction::kPage:
+      history_.Visit(command.page);
+      WatchPage(command.page);
+      return true;
+    case RemoteAction::kNextPage:
+    case RemoteAction::kPreviousPage: {
+      const int step = command.action == RemoteAction::kNextPage ? 1 : -1;
+      const int span = page::kLastPage - page::kFirstPage + 1;
+      const int next = page::kFirstPage + (page - page::kFirstPage + step + span) % span;
+      history_.Visit(next);
+      WatchPage(next);
+      return true;
+    }
+    case RemoteAction::kNextSubpage:
+      ChooseSubpage(1);
+      return true;
+    case RemoteAction::kPreviousSubpage:
+      ChooseSubpage(-1);
+      return true;
+    case RemoteAction::kHold:
+      live_.SetHeld(!live_.Held());
+      UpdateTitle();
+      return true;
+    case RemoteAction::kBack:
+    case RemoteAction::kForward: {
+      const std::optional<int> visited =
+          command.action == RemoteAction::kBack ? history_.Back() : history_.Forward();
+      if (visited) WatchPage(*visited);
+      return true;
+    }
+    case RemoteAction::kReveal:
+      Rvler1->trigger();
+      return true;
+  }
+  return false;
+}
+
+void TForm1::ChooseSubpage(int step) {
+  const std::set<int>& seen = live_.SubcodesSeen();
+  if (seen.empty()) return;
+  const std::optional<int> shown = live_.Subcode();
+  auto at = shown ? seen.find(*shown) : seen.end();
+  if (at == seen.end()) {
+    at = step > 0 ? seen.begin() : std::prev(seen.end());
+  } else if (step > 0) {
+    at = std::next(at) == seen.end() ? seen.begin() : std::next(at);
+  } else {
+    at = at == seen.begin() ? std::prev(seen.end()) : std::prev(at);
+  }
+  WatchPage(live_.PageNumber(), *at);
+}
+
+void TForm1::UpdateTitle() {
+  if (!LiveTimer->isActive()) return setWindowTitle(kTitle);
+  const QString page = QString::number(live_.PageNumber());
+  if (!live_.Arrived()) return setWindowTitle(kTitle + QStringLiteral(" — recherche ") + page);
+  QString shown = page;
+  const std::set<int>& seen = live_.SubcodesSeen();
+  const std::optional<int> subcode = live_.Subcode();
+  if (subcode && (*subcode != 0 || seen.size() > 1)) {
+    // Subcodes count in decimal digits written as hexadecimal ones: 0x0012 is the twelfth.
+    shown += u' ' + QString::number(*subcode, 16) + u'/' + QString::number(seen.size());
+  }
+  if (live_.Held()) shown += QStringLiteral(" (figée)");
+  setWindowTitle(kTitle + QStringLiteral(" — ") + shown);
 }
 
 void TForm1::FlashTimerTimer() {
@@ -426,6 +559,10 @@ void TForm1::SendTeleOptions() {
 }
 
 void TForm1::RequestShownPage() {
+  if (display_.live && decoderFound_) {
+    history_.Visit(SpinEdit1->Value());
+    return WatchPage(SpinEdit1->Value());
+  }
   decoder_.RequestPage(SpinEdit1->Value());
   NoteBus(decoder_.LastCommandFailed());
 }
@@ -444,13 +581,14 @@ void TForm1::ShowPicture() {
 }
 
 void TForm1::DrawTelevisionPicture() {
-  flashShown_ = true;
+  // A page redrawn while its cells flash keeps the rhythm going.
+  if (!FlashTimer->isActive()) flashShown_ = true;
   flash_ = view::DrawTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_,
                             TelevisionOptions());
-  if (flash_.any) {
+  if (!flash_.any) {
+    StopFlash();
+  } else if (!FlashTimer->isActive()) {
     FlashTimer->start(kFlashShownInterval);
-  } else {
-    FlashTimer->stop();
   }
 }
 

@@ -9,13 +9,16 @@
 
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
+#include "decoder/live_view.h"
 #include "decoder/range_capture.h"
 #include "page/page_files.h"
+#include "page/page_history.h"
 #include "page/page_state.h"
 #include "teletext/national_region.h"
 #include "teletext/national_sets.h"
 #include "ui/dialogs.h"
 #include "ui/display_options.h"
+#include "ui/remote_keys.h"
 #include "view/picture.h"
 #include "view/tv_renderer.h"
 
@@ -68,7 +71,11 @@ class TForm1 : public QMainWindow {
   void Rvler1Click();
   void RegionClick(teletext::Region region);
   void ZoomClick(int zoom);
+  void Pagesendirect1Click();
   void FlashTimerTimer();
+  void LiveTimerTimer();  // a live-viewing poll
+  // A key pressed on the picture in live viewing; true when it was used.
+  bool Image1KeyPress(int key, Qt::KeyboardModifiers modifiers);
 
   // The page image's picture, as shown, one picture pixel per pixel at every zoom.
   const view::Picture& ShownPicture() const { return picture_; }
@@ -107,6 +114,7 @@ class TForm1 : public QMainWindow {
   QAction* Stopdcodeur1;
   QAction* MAJauto1;
   QMenu* Affichage1;
+  QAction* Pagesendirect1;
   QAction* Rendutlvision1;
   QAction* Rvler1;
   QMenu* Rgion1;  // an entry per region, named Rgion0, Rgion1... in the menu's order
@@ -118,6 +126,8 @@ class TForm1 : public QMainWindow {
   QTimer* Timer2;
   // Runs only while the television picture shows flashing cells.
   QTimer* FlashTimer;
+  // Runs only in live viewing.
+  QTimer* LiveTimer;
 
  private:
   void BuildControls();
@@ -132,6 +142,12 @@ class TForm1 : public QMainWindow {
   void StopFlash();
   void ApplyZoom();
   void DisplayChanged();
+  void StartLiveViewing();
+  void StopLiveViewing();
+  // Live viewing: asks for the page (any subpage, or the one given) and shows the page box.
+  void WatchPage(int pageNumber, std::optional<int> subcode = std::nullopt);
+  void ChooseSubpage(int step);
+  void UpdateTitle();
   // One file kind of an "Ouvrir" or "Sauver" command.
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
@@ -154,6 +170,11 @@ class TForm1 : public QMainWindow {
   std::optional<int> nationalOption_;
   view::TvFlash flash_;
   bool flashShown_ = true;
+
+  bool decoderFound_ = false;
+  decoder::LiveView live_;
+  page::PageHistory history_;
+  RemoteKeys remoteKeys_;
 
   decoder::RangeCapture rangeCapture_;
   // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.

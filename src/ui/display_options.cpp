@@ -11,6 +11,7 @@ const QString kTelevision = QStringLiteral("affichage/television");
 const QString kReveal = QStringLiteral("affichage/reveler");
 const QString kRegion = QStringLiteral("affichage/region");
 const QString kZoom = QStringLiteral("affichage/zoom");
+const QString kLive = QStringLiteral("affichage/direct");
 
 }  // namespace
 
@@ -24,6 +25,7 @@ DisplayOptions LoadDisplayOptions(QSettings& settings) {
     options.region = teletext::kRegions[static_cast<std::size_t>(region)];
   const int zoom = settings.value(kZoom, 1).toInt();
   if (zoom >= 1 && zoom <= kLargestZoom) options.zoom = zoom;
+  options.live = settings.value(kLive, false).toBool();
   return options;
 }
 
@@ -34,6 +36,7 @@ void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
       std::find(teletext::kRegions.begin(), teletext::kRegions.end(), options.region);
   settings.setValue(kRegion, static_cast<int>(region - teletext::kRegions.begin()));
   settings.setValue(kZoom, options.zoom);
+  settings.setValue(kLive, options.live);
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/picture_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,6 +32,14 @@ void PictureView::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (onMousePress) onMousePress(at.x() / zoom_, at.y() / zoom_);
   event->accept();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+  if (onKeyPress && onKeyPress(event->key(), event->modifiers())) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace ui

@@ -18,6 +18,8 @@ class PictureView : public QWidget {
 
   // Called with the press position for a press of any button, with any modifier keys.
   std::function<void(int x, int y)> onMousePress;
+  // Called for a key pressed while the picture has the focus; true when it was used.
+  std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyPress;
 
   void SetZoom(int zoom);
   int Zoom() const { return zoom_; }
@@ -27,6 +29,7 @@ class PictureView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   const view::Picture& picture_;

@@ -199,6 +199,7 @@ TEST_F(DecoderWindow, MenusAreAsDefined) {
       {"Envoipage1", "Spcial1", "Envoi page", false, false, false},
       {"Stopdcodeur1", "Spcial1", "Stop décodeur", true, false, false},
       {"MAJauto1", "Spcial1", "MAJ auto", true, false, true},
+      {"Pagesendirect1", "Affichage1", "Pages en direct", true, false, true},
       {"Rendutlvision1", "Affichage1", "Rendu télévision", true, false, true},
       {"Rvler1", "Affichage1", "Révéler", true, false, true},
       {"Rgion0", "Rgion1", "Europe de l'Ouest", true, true, true},
