@@ -24,6 +24,8 @@ bool RangeCapture::Start(int startPage, int endPage, std::string prefix) {
   endPage_ = endPage;
   prefix_ = std::move(prefix);
   missCount_ = 0;
+  saved_ = 0;
+  skipped_ = 0;
   return Request(startPage);
 }
 
@@ -50,8 +52,10 @@ PollOutcome RangeCapture::Poll(int pageNumber) {
     // The page stays the one being captured: the next poll finds it again and retries.
     if (!written.ok) return {PollAction::kShowError, std::nullopt, written.error};
     movedOn = true;
+    ++saved_;
   } else {
     movedOn = ++missCount_ >= kPollsBeforeSkip;
+    if (movedOn) ++skipped_;
   }
   PollOutcome outcome;
   if (movedOn) {

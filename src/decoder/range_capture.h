@@ -45,6 +45,10 @@ class RangeCapture {
   // may have changed it.
   PollOutcome Poll(int pageNumber);
 
+  // Pages saved and pages skipped as missing since Start.
+  int Saved() const { return saved_; }
+  int Skipped() const { return skipped_; }
+
  private:
   // Requests the page; false, to be sent again, when the request failed.
   bool Request(int pageNumber);
@@ -55,6 +59,8 @@ class RangeCapture {
   std::string prefix_;
   // Polls since the last request that did not find the page.
   int missCount_ = 0;
+  int saved_ = 0;
+  int skipped_ = 0;
   // The page whose request did not reach the decoder, which may still be looking for the one
   // before: its arrival mark would be that page's.
   std::optional<int> unrequestedPage_;

@@ -89,9 +89,13 @@ TEST_P(RangeCaptureTest, PollsAsScripted) {
   EXPECT_EQ(driver.transcript, support::RequestLines(c.startPage));
 
   int count = 0;
+  int saved = 0;
+  int skipped = 0;
   for (const Poll& poll : c.polls) {
     for (int time = 0; time < poll.times; ++time) {
       SCOPED_TRACE("poll " + std::to_string(++count));
+      if (poll.arrived && *poll.error == '\0') ++saved;
+      if (!poll.arrived && poll.requested) ++skipped;
       const Bytes status = support::StatusBytes(poll.pageNumber, poll.arrived);
       const Bytes page = support::PageBytes(poll.pageNumber, true, 0x41);
       Lines expected = ReadLines(status);
@@ -117,6 +121,8 @@ TEST_P(RangeCaptureTest, PollsAsScripted) {
     EXPECT_EQ(support::ReadAll(folder / name), support::PageBytes(pageNumber, true, 0x41)) << name;
   }
   EXPECT_EQ(support::NamesIn(folder.Path()), expectedNames);
+  EXPECT_EQ(capture.Saved(), saved);
+  EXPECT_EQ(capture.Skipped(), skipped);
 }
 
 constexpr const char* kNoFolder =
