@@ -45,6 +45,7 @@ class RangeCapture {
   // may have changed it.
   PollOutcome Poll(int pageNumber);
 
+  int EndPage() const { return endPage_; }
   // Pages saved and pages skipped as missing since Start.
   int Saved() const { return saved_; }
   int Skipped() const { return skipped_; }

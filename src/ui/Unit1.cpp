@@ -78,6 +78,11 @@ QString WithDefaultSuffix(const QString& fileName) {
   return fileName + u'.' + kDefaultSuffix;
 }
 
+// "1 page enregistrée", "3 pages enregistrées", "0 sautée".
+QString CountOf(int count, const char* one, const char* many) {
+  return QString::number(count) + u' ' + QString::fromUtf8(count > 1 ? many : one);
+}
+
 std::filesystem::path PathOf(const QString& fileName) {
   return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
@@ -311,6 +316,9 @@ void TForm1::Button3Click() {
                                QFile::encodeName(Edit1->text()).toStdString()));
   Button3->setText(QStringLiteral("Stop"));
   Timer1->start();
+  // The capture works on the page the page box shows: nothing else may change it meanwhile.
+  SetPageChoiceEnabled(false);
+  ShowCaptureProgress();
 }
 
 void TForm1::Timer1Timer() {
@@ -320,6 +328,7 @@ void TForm1::Timer1Timer() {
   if (pollErrorShown_) return;
   const decoder::PollOutcome outcome = rangeCapture_.Poll(SpinEdit1->Value());
   if (outcome.nextPage) SpinEdit1->SetValue(*outcome.nextPage);
+  if (Timer1->isActive()) ShowCaptureProgress();
   NoteBus(outcome.busFailed);
   switch (outcome.action) {
     case decoder::PollAction::kNone:
@@ -385,6 +394,7 @@ void TForm1::StopLiveViewing() {
 }
 
 void TForm1::WatchPage(int pageNumber, std::optional<int> subcode) {
+  captureNote_.clear();
   SpinEdit1->SetValue(pageNumber);
   NoteBus(!live_.Watch(pageNumber, subcode));
   UpdateTitle();
@@ -401,7 +411,7 @@ void TForm1::LiveTimerTimer() {
 }
 
 bool TForm1::Image1KeyPress(int key, Qt::KeyboardModifiers modifiers) {
-  if (!LiveTimer->isActive()) return false;
+  if (!LiveTimer->isActive() || Timer1->isActive()) return false;
   const RemoteCommand command = remoteKeys_.Press(key, modifiers);
   const int page = live_.PageNumber();
   switch (command.action) {
@@ -460,6 +470,8 @@ void TForm1::ChooseSubpage(int step) {
 }
 
 void TForm1::UpdateTitle() {
+  // What the range capture did stays said until the next page is asked for.
+  if (!captureNote_.isEmpty()) return setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!LiveTimer->isActive()) return setWindowTitle(kTitle);
   const QString page = QString::number(live_.PageNumber());
   if (!live_.Arrived()) return setWindowTitle(kTitle + QStringLiteral(" — recherche ") + page);
@@ -490,6 +502,7 @@ void TForm1::FlashTimerTimer() {
 }
 
 void TForm1::Image1MouseDown(int x, int y) {
+  if (Timer1->isActive()) return;  // the range capture owns the page
   const std::optional<int> linked = view::PageLinkAt(state_, x, y);
   if (!linked) return;
   SpinEdit1->SetValue(*linked);
@@ -565,6 +578,10 @@ void TForm1::RequestShownPage() {
   }
   decoder_.RequestPage(SpinEdit1->Value());
   NoteBus(decoder_.LastCommandFailed());
+  if (!captureNote_.isEmpty()) {
+    captureNote_.clear();
+    UpdateTitle();
+  }
 }
 
 void TForm1::ShowPicture() {
@@ -670,6 +687,22 @@ void TForm1::NoteBus(bool failed) {
 void TForm1::StopAutomaticCapture() {
   Timer1->stop();
   Button3->setText(QStringLiteral("Auto"));
+  SetPageChoiceEnabled(true);
+  captureNote_ = QStringLiteral("capture terminée : %1, %2")
+                     .arg(CountOf(rangeCapture_.Saved(), "page enregistrée", "pages enregistrées"),
+                          CountOf(rangeCapture_.Skipped(), "sautée", "sautées"));
+  UpdateTitle();
+}
+
+void TForm1::SetPageChoiceEnabled(bool enabled) {
+  for (QWidget* control : {static_cast<QWidget*>(SpinEdit1), static_cast<QWidget*>(Button1),
+                           static_cast<QWidget*>(Button4)})
+    control->setEnabled(enabled);
+}
+
+void TForm1::ShowCaptureProgress() {
+  captureNote_ = QStringLiteral("capture %1 → %2").arg(SpinEdit1->Value()).arg(rangeCapture_.EndPage());
+  UpdateTitle();
 }
 
 }  // namespace ui

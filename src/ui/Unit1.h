@@ -153,6 +153,9 @@ class TForm1 : public QMainWindow {
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
   void ShowFileError(const std::string& text);
   void StopAutomaticCapture();
+  // The page box, "Chercher" and "100": locked while a range capture runs.
+  void SetPageChoiceEnabled(bool enabled);
+  void ShowCaptureProgress();
   // After each decoder command: whether one of its exchanges failed.
   void NoteBus(bool failed);
 
@@ -171,6 +174,8 @@ class TForm1 : public QMainWindow {
   view::TvFlash flash_;
   bool flashShown_ = true;
 
+  // Said in the title: the range capture's progress, then what it did.
+  QString captureNote_;
   bool decoderFound_ = false;
   decoder::LiveView live_;
   page::PageHistory history_;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -137,13 +138,30 @@ TEST_F(RangeCapture, TicksWhileTheErrorBoxIsOpenOpenNoFurtherBox) {
   EXPECT_TRUE(Active());
 }
 
-TEST_F(RangeCapture, AManualRequestBetweenPollsChangesThePageCaptured) {
+// Nothing but the capture may change the page it works on: otherwise a page asked for by hand
+// would end the capture without saving the page and without a word.
+TEST_F(RangeCapture, LocksThePageChoiceAndSaysItsProgressInTheTitle) {
   Start(100, 102, Prefix());
-  pageBox().SetValue(200);
+  for (const char* name : {"SpinEdit1", "Button1", "Button4"})
+    EXPECT_FALSE(Find<QWidget>(form(), name)->isEnabled()) << name;
+  EXPECT_EQ(form().windowTitle(), "Décodeur Télétexte — capture 100 → 102");
+  const std::size_t before = driver.transcript.size();
+  QTest::mouseClick(Find<QWidget>(form(), "Image1"), Qt::LeftButton, {}, QPoint(30, 15));
+  EXPECT_EQ(driver.transcript.size(), before) << "a click on the header's 100 asks for nothing";
+
+  Poll(100, true);
+  EXPECT_EQ(form().windowTitle(), "Décodeur Télétexte — capture 101 → 102");
+  for (int i = 0; i < 7; ++i) Poll(101, false);
+  Poll(102, true);
+  EXPECT_FALSE(Active());
+  EXPECT_EQ(Files(), (std::set<std::string>{"tlx_100.btx", "tlx_102.btx"}));
+  EXPECT_EQ(form().windowTitle(),
+            "Décodeur Télétexte — capture terminée : 2 pages enregistrées, 1 sautée");
+  for (const char* name : {"SpinEdit1", "Button1", "Button4"})
+    EXPECT_TRUE(Find<QWidget>(form(), name)->isEnabled()) << name;
+
   Find<QPushButton>(form(), "Button1")->click();
-  Poll(200, true);
-  EXPECT_EQ(Files(), std::set<std::string>{"tlx_200.btx"});
-  EXPECT_FALSE(Active()) << "201 is past the end page";
+  EXPECT_EQ(form().windowTitle(), "Décodeur Télétexte") << "said until the next page is asked for";
 }
 
 TEST_F(RangeCapture, TheCaptureNeverDraws) {
