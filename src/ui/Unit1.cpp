@@ -563,7 +563,8 @@ void TForm1::MAJauto1Click() {
 
 void TForm1::Apropos1Click() {
   dialogs_.Information(this, QStringLiteral("A propos..."),
-                       QString::fromStdString(decoder_.driver().I2C_Info()));
+                       QStringLiteral("teletexte " TELETEXTE_VERSION " — Décodeur Télétexte\n\n") +
+                           QString::fromStdString(decoder_.driver().I2C_Info()));
 }
 
 void TForm1::SendTeleOptions() {

@@ -1,15 +1,22 @@
 #include "ui/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace ui {
 namespace {
 
 const QString kBoxTitle = QStringLiteral("Décodeur Télétexte");
+const QString kAllFiles = QStringLiteral("Tous les fichiers (*)");
+// The folder of the last file chosen, kept between runs.
+const QString kLastFolder = QStringLiteral("fichiers/dossier");
 
-// A fresh dialog each time, so the name field is empty. Qt's own dialog is used rather than the
-// desktop's: its name filters ignore case, so page.btx and PAGE.BTX are both listed.
+// A fresh dialog each time, so the name field is empty, in the folder last used. Qt's own dialog is
+// used rather than the desktop's: its name filters ignore case, so page.btx and PAGE.BTX are both
+// listed. Every file can be listed too, for names with other extensions.
 std::optional<QString> AskFileName(QWidget* parent, const FileDialogSetup& setup,
                                    QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
@@ -20,10 +27,15 @@ std::optional<QString> AskFileName(QWidget* parent, const FileDialogSetup& setup
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilter(setup.filter);
+  dialog.setNameFilter(setup.filter + QStringLiteral(";;") + kAllFiles);
   dialog.setDefaultSuffix(setup.defaultSuffix);
+  QSettings settings;
+  const QString folder = settings.value(kLastFolder).toString();
+  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  const QString chosen = dialog.selectedFiles().constFirst();
+  settings.setValue(kLastFolder, QFileInfo(chosen).absolutePath());
+  return chosen;
 }
 
 }  // namespace
