@@ -86,11 +86,11 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 FileResult ReadFailure(const fs::path& path, const std::string& reason) {
-  return {false, FileMessage("Impossible de lire le fichier \"", path, reason)};
+  return {false, FileMessage("Impossible de lire le fichier \"", path, reason), {}};
 }
 
 FileResult WriteFailure(const fs::path& path, const std::string& reason) {
-  return {false, FileMessage("Impossible d'écrire le fichier \"", path, reason)};
+  return {false, FileMessage("Impossible d'écrire le fichier \"", path, reason), {}};
 }
 
 FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -179,8 +179,15 @@ FileResult ReadFileBytes(const fs::path& path, std::size_t limit,
 
 FileResult ReadPageFile(PageState& state, const fs::path& path) {
   std::vector<std::uint8_t> bytes;
-  const FileResult read = ReadFileBytes(path, kPageBytes, bytes);
-  if (read.ok) std::copy(bytes.begin(), bytes.end(), state.PageBuffer.begin());
+  FileResult read = ReadFileBytes(path, kPageBytes, bytes);
+  if (!read.ok) return read;
+  std::copy(bytes.begin(), bytes.end(), state.PageBuffer.begin());
+  if (bytes.size() < kPageBytes) {
+    read.notice = FileMessage("Page incomplète dans le fichier \"", path,
+                              "seuls les " + std::to_string(bytes.size()) +
+                                  " premiers octets sur 960 ont été lus, le reste de la page est "
+                                  "celui d'avant");
+  }
   return read;
 }
 

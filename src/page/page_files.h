@@ -16,6 +16,8 @@ namespace page {
 struct FileResult {
   bool ok = true;
   std::string error;
+  // With ok: something the user should know about what was done, in French; usually empty.
+  std::string notice;
 };
 
 inline constexpr std::size_t kTextExportBytes = kPageRows * (kColumns + 2);  // 1008
@@ -24,8 +26,8 @@ inline constexpr std::size_t kTextExportBytes = kPageRows * (kColumns + 2);  // 
 FileResult WritePageFile(const PageState& state, const std::filesystem::path& path);
 
 // Reads up to 960 bytes into PageBuffer: a shorter file leaves the bytes past its end as they
-// were, a longer one is read to 960. An empty or unreadable file is an error and changes
-// nothing. The caller copies to display and redraws.
+// were, and says so in the notice; a longer one is read to 960. An empty or unreadable file is an
+// error and changes nothing. The caller copies to display and redraws.
 FileResult ReadPageFile(PageState& state, const std::filesystem::path& path);
 
 // Text export: 24 lines of the 40 bytes of each row, every byte outside 0x21-0x7F as a space,

@@ -18,6 +18,7 @@
 #include <set>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "page/page_files.h"
 #include "ui/page_box.h"
@@ -85,6 +86,12 @@ QString CountOf(int count, const char* one, const char* many) {
 
 std::filesystem::path PathOf(const QString& fileName) {
   return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+// For a name whose extension is none of the page files'.
+std::string NoFormatMessage(const char* nothingDone, const std::filesystem::path& path) {
+  return std::string(nothingDone) + " : \"" + path.string() +
+         "\" ne se termine ni par .btx, ni par .bmp, ni par .txt.";
 }
 
 }  // namespace
@@ -513,9 +520,12 @@ void TForm1::Ouvrirbtx1Click() {
   const std::optional<QString> chosen = dialogs_.OpenFileName(this, {kOpenFilter, kDefaultSuffix});
   if (!chosen) return;
   const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
-  for (const page::PageFileKind kind : page::KindsOf(path)) {
+  const std::vector<page::PageFileKind> kinds = page::KindsOf(path);
+  if (kinds.empty()) return ShowFileError(NoFormatMessage("Rien n'a été ouvert", path));
+  for (const page::PageFileKind kind : kinds) {
     const page::FileResult read = OpenFile(kind, path);
     if (!read.ok) return ShowFileError(read.error);
+    if (!read.notice.empty()) dialogs_.Warning(this, QString::fromStdString(read.notice));
   }
 }
 
@@ -523,7 +533,9 @@ void TForm1::Sauverbtx1Click() {
   const std::optional<QString> chosen = dialogs_.SaveFileName(this, {kSaveFilter, kDefaultSuffix});
   if (!chosen) return;
   const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
-  for (const page::PageFileKind kind : page::KindsOf(path)) {
+  const std::vector<page::PageFileKind> kinds = page::KindsOf(path);
+  if (kinds.empty()) return ShowFileError(NoFormatMessage("Rien n'a été enregistré", path));
+  for (const page::PageFileKind kind : kinds) {
     const page::FileResult written = SaveFile(kind, path);
     if (!written.ok) return ShowFileError(written.error);
   }
@@ -655,7 +667,11 @@ page::FileResult TForm1::OpenFile(page::PageFileKind kind, const std::filesystem
       return read;
     }
     case page::PageFileKind::kTxt:
-      break;  // the text export cannot be read back
+      // The text export keeps neither colours nor mosaics: it cannot be read back.
+      return {false,
+              "Le fichier \"" + path.string() +
+                  "\" est un export texte, qui ne peut pas être relu : ouvrez la page en .btx.",
+              {}};
   }
   return {};
 }
@@ -702,7 +718,8 @@ void TForm1::SetPageChoiceEnabled(bool enabled) {
 }
 
 void TForm1::ShowCaptureProgress() {
-  captureNote_ = QStringLiteral("capture %1 → %2").arg(SpinEdit1->Value()).arg(rangeCapture_.EndPage());
+  captureNote_ =
+      QStringLiteral("capture %1 → %2").arg(SpinEdit1->Value()).arg(rangeCapture_.EndPage());
   UpdateTitle();
 }
 

@@ -103,14 +103,21 @@ TEST_F(PageFilesTest, OpeningReadsAtMost960BytesAndKeepsThePastEnd) {
   WriteAll(longFile, longBytes);
   page::PageState state;
   state.PageBuffer.fill(0x41);
-  ASSERT_TRUE(page::ReadPageFile(state, longFile).ok);
+  const page::FileResult readLong = page::ReadPageFile(state, longFile);
+  ASSERT_TRUE(readLong.ok);
+  EXPECT_EQ(readLong.notice, "");
   EXPECT_TRUE(std::equal(longBytes.begin(), longBytes.begin() + 960, state.PageBuffer.begin()));
   EXPECT_EQ(state.PageBuffer[960], 0x41);
 
   const fs::path shortFile = folder_ / "short.btx";
   WriteAll(shortFile, Bytes(100, 0x55));
   state.PageBuffer.fill(0x41);
-  ASSERT_TRUE(page::ReadPageFile(state, shortFile).ok);
+  const page::FileResult readShort = page::ReadPageFile(state, shortFile);
+  ASSERT_TRUE(readShort.ok);
+  EXPECT_EQ(readShort.notice,
+            "Page incomplète dans le fichier \"" + shortFile.string() +
+                "\" : seuls les 100 premiers octets sur 960 ont été lus, le reste "
+                "de la page est celui d'avant.");
   EXPECT_EQ(state.PageBuffer[0], 0x55);
   EXPECT_EQ(state.PageBuffer[99], 0x55);
   EXPECT_EQ(state.PageBuffer[100], 0x41);

@@ -53,12 +53,12 @@ class LiveOnChip : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  chip::EmulatedDriver chip{teletext::MakeDemoService([this] {
-                              return std::chrono::system_clock::from_time_t(1727119964) +
-                                     std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                         clock.Now());
-                            }),
-                            clock};
+  chip::EmulatedDriver chip{
+      teletext::MakeDemoService([this] {
+        return std::chrono::system_clock::from_time_t(1727119964) +
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(clock.Now());
+      }),
+      clock};
   uitest::Window window;
 };
 
@@ -141,18 +141,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KeyCase{"ThreeDigits", {{Qt::Key_3, kNo}, {Qt::Key_0, kNo}, {Qt::Key_1, kNo}}, 301, {301}},
         KeyCase{"AFirstDigitNoPageStartsWithIsIgnored",
-                {{Qt::Key_9, kNo}, {Qt::Key_0, kNo}, {Qt::Key_1, kNo}, {Qt::Key_2, kNo},
+                {{Qt::Key_9, kNo},
+                 {Qt::Key_0, kNo},
+                 {Qt::Key_1, kNo},
+                 {Qt::Key_2, kNo},
                  {Qt::Key_3, kNo}},
                 123,
                 {123}},
         KeyCase{"PlusAndUpGoOnMinusComesBackAndWraps",
-                {{Qt::Key_Plus, kNo}, {Qt::Key_Up, kNo}, {Qt::Key_Minus, kNo}, {Qt::Key_Down, kNo},
+                {{Qt::Key_Plus, kNo},
+                 {Qt::Key_Up, kNo},
+                 {Qt::Key_Minus, kNo},
+                 {Qt::Key_Down, kNo},
                  {Qt::Key_Down, kNo}},
                 899,
                 {101, 102, 101, 100, 899}},
         KeyCase{"BackAndForwardThroughThePagesViewed",
-                {{Qt::Key_1, kNo}, {Qt::Key_2, kNo}, {Qt::Key_3, kNo}, {Qt::Key_Plus, kNo},
-                 {Qt::Key_Left, kAlt}, {Qt::Key_Backspace, kNo}, {Qt::Key_Backspace, kNo},
+                {{Qt::Key_1, kNo},
+                 {Qt::Key_2, kNo},
+                 {Qt::Key_3, kNo},
+                 {Qt::Key_Plus, kNo},
+                 {Qt::Key_Left, kAlt},
+                 {Qt::Key_Backspace, kNo},
+                 {Qt::Key_Backspace, kNo},
                  {Qt::Key_Right, kAlt}},
                 123,
                 {123, 124, 123, 100, 123}},

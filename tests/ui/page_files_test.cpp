@@ -111,11 +111,34 @@ TEST_F(PageFiles, TextAfterRawPageInOneNameEndsAsTheTextExport) {
   EXPECT_EQ(ReadAll(Path("A.BTX.TXT")).size(), 1008u);
 }
 
-TEST_F(PageFiles, ANameOfNoKnownFormatDoesNothing) {
+TEST_F(PageFiles, ANameOfNoKnownFormatIsSaidAndNothingIsDone) {
   Save(Path("notes.dat"));
   Open(Path("notes.dat"));
-  EXPECT_TRUE(window.dialogs.errors.empty());
+  EXPECT_EQ(
+      window.dialogs.errors,
+      (std::vector<QString>{"Rien n'a été enregistré : \"" + uitest::NameOf(Path("notes.dat")) +
+                                "\" ne se termine ni par .btx, ni par .bmp, ni par .txt.",
+                            "Rien n'a été ouvert : \"" + uitest::NameOf(Path("notes.dat")) +
+                                "\" ne se termine ni par .btx, ni par .bmp, ni par .txt."}));
   EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(PageFiles, OpeningATextExportOrAShortPageSaysWhatHappened) {
+  Save(Path("page.txt"));
+  const Bytes before = PageBuffer();
+  Open(Path("page.txt"));
+  ASSERT_EQ(window.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(window.dialogs.errors[0].contains("export texte"))
+      << window.dialogs.errors[0].toStdString();
+  EXPECT_EQ(PageBuffer(), before);
+
+  support::WriteAll(Path("short.btx"), Bytes(100, 0x41));
+  Open(Path("short.btx"));
+  ASSERT_EQ(window.dialogs.warnings.size(), 1u);
+  EXPECT_TRUE(window.dialogs.warnings[0].contains("100 premiers octets sur 960"));
+  Bytes expected = before;
+  std::fill_n(expected.begin(), 100, 0x41);
+  EXPECT_EQ(PageBuffer(), expected) << "the bytes as before: the rest is the previous page";
 }
 
 TEST_F(PageFiles, BitmapRoundTripGivesTheSamePixels) {

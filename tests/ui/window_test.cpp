@@ -310,7 +310,8 @@ TEST_F(DecoderWindow, AproposNamesTheProgramThenShowsTheDriverInformation) {
   Trigger(form(), "Apropos1");
   ASSERT_EQ(window.dialogs.informations.size(), 1u);
   const QString text = window.dialogs.informations[0];
-  EXPECT_TRUE(text.startsWith("teletexte " TELETEXTE_VERSION " — Décodeur Télétexte\n\n")) << text.toStdString();
+  EXPECT_TRUE(text.startsWith("teletexte " TELETEXTE_VERSION " — Décodeur Télétexte\n\n"))
+      << text.toStdString();
   EXPECT_TRUE(text.endsWith("fake driver"));
   EXPECT_EQ(driver.transcript.back(), "I2C_Info");
 }
