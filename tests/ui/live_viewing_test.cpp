@@ -2,6 +2,7 @@
 // remote-control keys on the picture.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -193,6 +194,23 @@ TEST(LiveViewing, WaitsWhileARangeCaptureDrivesTheDecoderAndNotInClassicMode) {
   uitest::Trigger(*window.form, "Pagesendirect1");
   EXPECT_FALSE(Find<QTimer>(*window.form, "LiveTimer")->isActive());
   EXPECT_EQ(window.form->windowTitle(), kTitle);
+}
+
+TEST(LiveViewing, AFailingBusIsSaidOnceAndForgottenWhenItWorksAgain) {
+  support::FakeDriver driver;
+  uitest::Window window;
+  uitest::Queue(driver, uitest::PageBytes(100, false, 0x20));
+  window.Start(driver, {.live = true});
+  QLabel* label = Find<QLabel>(*window.form, "Label4");
+  driver.transfersFail = true;
+  for (int i = 0; i < 3; ++i) Fire(*window.form, "LiveTimer");
+  EXPECT_EQ(label->text(), "Bus I2C en échec");
+  EXPECT_TRUE(window.dialogs.errors.empty() && window.dialogs.warnings.empty()) << "no box";
+  driver.transfersFail = false;
+  uitest::Queue(driver, uitest::StatusBytes(100, false));
+  Fire(*window.form, "LiveTimer");
+  EXPECT_EQ(label->text(), "");
+  EXPECT_EQ(window.form->windowTitle(), kTitle + " — recherche 100");
 }
 
 }  // namespace
