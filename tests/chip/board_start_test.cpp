@@ -97,9 +97,9 @@ TEST(BoardStart, WarmBoardIsLeftWithPage100WholeAndItsNextTransmissionFarOff) {
 // Without page 100 the warm-up ends all the same, the board still looking for the page under the
 // rolling headers of the others.
 TEST(BoardStart, WarmBoardOnAServiceWithoutPage100IsStillLookingForIt) {
-  Board board(chiptest::Loop({MakeHeader({.magazine = 2}, "DEUX CENTS"), MakeRow(2, 1, "deux")},
-                             kSpacing),
-              BoardStart::kWarm);
+  Board board(
+      chiptest::Loop({MakeHeader({.magazine = 2}, "DEUX CENTS"), MakeRow(2, 1, "deux")}, kSpacing),
+      BoardStart::kWarm);
   const Page page = StartUpCapture(board);
   EXPECT_EQ(page[decoder::kArrivalColumn], decoder::kPageSearchMark);
   EXPECT_EQ(Row(page, 0).substr(8, 10), "DEUX CENTS");
@@ -108,9 +108,9 @@ TEST(BoardStart, WarmBoardOnAServiceWithoutPage100IsStillLookingForIt) {
 
 // Page 100 alone never ends (each header starts it again): the warm-up still ends.
 TEST(BoardStart, WarmBoardOnAServiceOfPage100AloneStillStarts) {
-  Board board(chiptest::Loop({MakeHeader({.magazine = 1}, "CENT"), MakeRow(1, 1, "seule")},
-                             kSpacing),
-              BoardStart::kWarm);
+  Board board(
+      chiptest::Loop({MakeHeader({.magazine = 1}, "CENT"), MakeRow(1, 1, "seule")}, kSpacing),
+      BoardStart::kWarm);
   EXPECT_EQ(Row(StartUpCapture(board), 1).substr(0, 5), "seule");
 }
 
