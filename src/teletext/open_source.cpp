@@ -103,7 +103,7 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
   for (const auto& stream : streams) {
     if (!choices.empty()) choices += ", ";
     choices += Pid(stream.pid);
-    if (!stream.language.empty()) choices += " " + stream.language;
+    for (const TeletextLanguage& language : stream.languages) choices += " " + language.code;
   }
   auto chosen = streams.begin();
   if (wantedPid) {
