@@ -162,6 +162,7 @@ std::unique_ptr<decoder::I2cDriver> ChooseDriver(const Options& options, std::st
       error = opened.error;
       return nullptr;
     }
+    if (!opened.notice.empty()) std::cerr << "teletexte: " << opened.notice << '\n';
     return std::make_unique<chip::EmulatedDriver>(std::move(opened.source), start);
   }
   return std::make_unique<chip::EmulatedDriver>(teletext::MakeDemoService(), start);

@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "ts_builder.h"
 
@@ -111,9 +112,54 @@ TEST(TeletextStreams, DefaultIsPage100ThenMostPagesThenLowestPid) {
   for (const Case& c : cases) EXPECT_EQ(teletext::DefaultStream(c.streams), c.expected) << c.name;
 }
 
+// Without ":PID" the program plays the default stream and says which on the terminal; with one
+// it plays the stream named and says nothing.
+TEST(TeletextStreams, OpeningTakesTheDefaultStreamAndSaysSo) {
+  const support::ScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::vector<BuiltStream> streams;
+    int played;          // PID
+    std::string reason;  // in the notice
+    std::string other;   // the stream not taken, in the notice
+  };
+  const std::vector<Case> cases = {
+      {"page 100 on the second stream",
+       {{{0x500, kGerman}, {200, 201, 202}}, {{0x501, kFrench}, {100, 888}}},
+       0x501,
+       "il porte la page 100",
+       "0x0500 (deu, 3 pages)"},
+      {"no page 100: the most pages",
+       {{{0x500, kFrench}, {888}}, {{0x501, kGerman}, {200, 201}}},
+       0x501,
+       "aucun ne porte la page 100, il a le plus de pages (2)",
+       "0x0500 (fra, 1 page)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = WriteTs(folder, "flux.ts", c.streams);
+    const auto opened = teletext::OpenSource(path);
+    ASSERT_TRUE(opened.source) << opened.error;
+    const std::size_t played = c.played == c.streams[0].pmt.pid ? 0 : 1;
+    EXPECT_EQ(opened.source->Next().bytes, PagesPackets(c.streams[played].pages)[0].bytes);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "0x%04X", static_cast<unsigned>(c.played));
+    for (const std::string& part :
+         std::vector<std::string>{"flux télétexte PID " + std::string(pid), "choisi parmi 2",
+                                  c.reason, "--source " + path.string() + ":PID", c.other})
+      EXPECT_NE(opened.notice.find(part), std::string::npos) << part << " in\n" << opened.notice;
+
+    const int other = c.streams[1 - played].pmt.pid;
+    const auto named = teletext::OpenSource(path.string() + ":" + std::to_string(other));
+    ASSERT_TRUE(named.source) << named.error;
+    EXPECT_EQ(named.source->Next().bytes, PagesPackets(c.streams[1 - played].pages)[0].bytes);
+    EXPECT_EQ(named.notice, "");
+  }
+}
+
 using FrenchRecordingStreams = support::RecordedDataTest;
 
-TEST_F(FrenchRecordingStreams, OneStreamWithPage100AndItsSubtitlePages) {
+TEST_F(FrenchRecordingStreams, OneStreamWithPage100AndItsSubtitlePagesOpensSilently) {
   const auto path = DataDir() / "ts/tsduck-test-012-arte-fr.ts";
   const teletext::TeletextStreamList list = teletext::ListTeletextStreams(path);
   ASSERT_EQ(list.error, "");
@@ -129,6 +175,10 @@ TEST_F(FrenchRecordingStreams, OneStreamWithPage100AndItsSubtitlePages) {
   EXPECT_EQ(stream.pages.front(), 100);
   EXPECT_EQ(stream.pages.back(), 889);
   EXPECT_EQ(teletext::DefaultStream(list.streams), 0u);
+
+  const auto opened = teletext::OpenSource(path);
+  ASSERT_TRUE(opened.source) << opened.error;
+  EXPECT_EQ(opened.notice, "");
 }
 
 }  // namespace

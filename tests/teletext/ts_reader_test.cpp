@@ -258,7 +258,8 @@ TEST(TsReader, ManyFallsFromTheTopKeepTheTimesInOrderAndNear) {
   EXPECT_LT(times.back(), std::chrono::seconds(1));
 }
 
-TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
+// Two streams alike (rows, no headers): the lower PID is the default.
+TEST(TsReader, PicksTheDefaultStreamOrTheOneNamedAndListsTheChoices) {
   TsBuilder ts;
   ts.Pat();
   ts.Pmt({0x500, 0x501});
