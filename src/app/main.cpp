@@ -43,6 +43,7 @@ struct Options {
   std::optional<std::string> trace;
   int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
   std::optional<chip::BusFaults> faults;
+  bool cold = false;
   bool television = false;
   bool live = false;
   std::optional<int> zoom;
@@ -87,6 +88,10 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
                      "nack=P, busy=P, corrupt=P (P from 0 to 1), unplug=A+B (answering A "
                      "seconds, then not for B, over and over), stretch=MS, seed=N."),
       QStringLiteral("LIST"));
+  const QCommandLineOption cold(
+      QStringLiteral("cold"),
+      QStringLiteral("Start the emulated decoder as just switched on, with nothing received yet, "
+                     "instead of as a board that has been receiving page 100."));
   const QCommandLineOption television(
       QStringLiteral("tv"),
       QStringLiteral("Show pages as a television does (\"Affichage\" > \"Rendu télévision\")."));
@@ -98,7 +103,7 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
       QStringLiteral("live"),
       QStringLiteral("Draw pages as they arrive, with the remote-control keys (\"Affichage\" > "
                      "\"Pages en direct\")."));
-  parser.addOptions({source, bus, noDecoder, trace, rate, faults, television, zoom, live});
+  parser.addOptions({source, bus, noDecoder, trace, rate, faults, cold, television, zoom, live});
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -114,6 +119,8 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
     parsed.error = "--rate applies to a --source only.";
   } else if (parser.isSet(faults) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
     parsed.error = "--faults applies to the emulated decoder only, not with --bus or --no-decoder.";
+  } else if (parser.isSet(cold) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
+    parsed.error = "--cold applies to the emulated decoder only, not with --bus or --no-decoder.";
   }
   if (parser.isSet(rate) && parsed.error.empty()) {
     bool number = false;
@@ -135,6 +142,7 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
       parsed.error =
           "--zoom takes a whole number from 1 to " + std::to_string(ui::kLargestZoom) + ".";
   }
+  parsed.options.cold = parser.isSet(cold);
   parsed.options.television = parser.isSet(television);
   parsed.options.live = parser.isSet(live);
   if (parser.isSet(source))
@@ -153,15 +161,17 @@ std::unique_ptr<decoder::I2cDriver> ChooseDriver(const Options& options, std::st
     return std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus),
                                                      std::cerr);
   }
+  const chip::BoardStart start = options.cold ? chip::BoardStart::kCold : chip::BoardStart::kWarm;
   if (options.source) {
     teletext::OpenedSource opened = teletext::OpenSource(*options.source, options.packetsPerSecond);
     if (!opened.source) {
       error = opened.error;
       return nullptr;
     }
-    return std::make_unique<chip::EmulatedDriver>(std::move(opened.source));
+    if (!opened.notice.empty()) std::cerr << "teletexte: " << opened.notice << '\n';
+    return std::make_unique<chip::EmulatedDriver>(std::move(opened.source), start);
   }
-  return std::make_unique<chip::EmulatedDriver>(teletext::MakeDemoService());
+  return std::make_unique<chip::EmulatedDriver>(teletext::MakeDemoService(), start);
 }
 
 int Fail(const std::string& message) {

@@ -45,6 +45,8 @@ bool Matches(const std::array<std::uint8_t, kRequestColumns>& request, int magaz
 void Acquisition::WriteRequest(int circuit, int column, std::uint8_t value) {
   Circuit& c = circuits_[circuit];
   c.request[column] = value;
+  // Any request write starts a new search, for the page already held too: the page is stored
+  // again from its next header, and until then its rows stay under a rolling, green header.
   c.searching = true;
   c.capturing = false;
   // Only the search mark is set: this chip does not set FOUND again on a new request.

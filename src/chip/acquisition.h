@@ -37,6 +37,11 @@ class Acquisition {
   // Acquisition switched off: the pages being received are closed, as their remaining rows
   // will be missed.
   void CloseCaptures();
+  // Whether a circuit is still at its page: looking for it, or storing the rows that follow its
+  // header.
+  bool Busy(int circuit) const {
+    return circuits_[circuit].searching || circuits_[circuit].capturing;
+  }
 
   const AcquisitionCounters& counters() const { return counters_; }
 

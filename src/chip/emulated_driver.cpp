@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "page/page_state.h"
 #include "teletext/recorded_source.h"
 
 namespace chip {
@@ -29,27 +30,65 @@ std::unique_ptr<teletext::PacketSource> OrSilence(std::unique_ptr<teletext::Pack
 
 }  // namespace
 
-EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source)
+EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, BoardStart start)
     : source_(OrSilence(std::move(source))),
       ownClock_(std::make_unique<SteadyClock>()),
       clock_(ownClock_.get()) {
-  ReceiveOneCycle();
+  PowerUp(start);
 }
 
-EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock)
+EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock,
+                               BoardStart start)
     : source_(OrSilence(std::move(source))), clock_(&clock) {
-  ReceiveOneCycle();
+  PowerUp(start);
 }
 
-void EmulatedDriver::ReceiveOneCycle() {
-  // The source started one cycle before now, so that the program's first access finds the chip
-  // as it would be after receiving the whole service once.
-  origin_ = clock_->Now() - source_->CycleLength();
+void EmulatedDriver::PowerUp(BoardStart start) {
+  const std::chrono::nanoseconds now = clock_->Now();
   lineRoom_ = kLineBurst;
   skipRoom_ = kMostSkippedPerSecond;
-  skipRoomAt_ = clock_->Now();
+  skipRoomAt_ = now;
   pending_ = source_->Next();
+  if (start == BoardStart::kCold) {
+    // Switched on now: the source starts with the board, and nothing has been received yet.
+    origin_ = now;
+    return;
+  }
+  // The board has been on with page 100 asked for, so the program's first capture finds it.
+  chip_.RequestPage(0, decoder::RequestBytesFor(page::kFirstPage));
+  origin_ = now - source_->CycleLength();
   CatchUp();
+  // Then on to the end of page 100's next transmission (the broadcast is taken to be that much
+  // further on): the board is left with the page whole and its next transmission, which may
+  // erase it before sending its rows again, as far off as the service allows, so a start-up
+  // that takes a moment still finds it whole. A service that did not send the page in a whole
+  // cycle has none; one that never ends it (page 100 alone) is let go after two more cycles.
+  const long long found = chip_.acquisitionCounters().pagesFound;  // circuit 0 alone asks
+  if (found == 0) return;
+  const std::chrono::nanoseconds last = pending_.at + 2 * source_->CycleLength();
+  while ((chip_.acquisitionCounters().pagesFound == found || chip_.Acquiring(0)) &&
+         pending_.at < last && TakePending()) {
+  }
+  origin_ = now - pending_.at;
+}
+
+bool EmulatedDriver::TakePending() {
+  if (pending_.at > lineRoomAt_) {
+    lineRoom_ = std::min(
+        kLineBurst, lineRoom_ + kLinePacketsPerSecond * Seconds(pending_.at - lineRoomAt_).count());
+    lineRoomAt_ = pending_.at;
+  }
+  if (lineRoom_ >= 1) {
+    lineRoom_ -= 1;
+    chip_.Receive(pending_);
+  } else if (skipRoom_ >= 1) {
+    skipRoom_ -= 1;
+    ++impossiblePackets_;
+  } else {
+    return false;
+  }
+  pending_ = source_->Next();
+  return true;
 }
 
 void EmulatedDriver::CatchUp() {
@@ -59,23 +98,11 @@ void EmulatedDriver::CatchUp() {
   skipRoomAt_ = clockNow;
   const std::chrono::nanoseconds now = clockNow - origin_;
   while (pending_.at < now) {
-    if (pending_.at > lineRoomAt_) {
-      lineRoom_ = std::min(kLineBurst, lineRoom_ + kLinePacketsPerSecond *
-                                                       Seconds(pending_.at - lineRoomAt_).count());
-      lineRoomAt_ = pending_.at;
-    }
-    if (lineRoom_ >= 1) {
-      lineRoom_ -= 1;
-      chip_.Receive(pending_);
-    } else if (skipRoom_ >= 1) {
-      skipRoom_ -= 1;
-      ++impossiblePackets_;
-    } else {
+    if (!TakePending()) {
       // The source waits: what it still has due comes later rather than cost the time now.
       origin_ += now - pending_.at;
       return;
     }
-    pending_ = source_->Next();
   }
 }
 

@@ -11,15 +11,31 @@
 
 namespace chip {
 
+// How the board is found at construction, before the program's first command.
+enum class BoardStart {
+  // Just switched on: power-up registers and blank memory; it receives from now on, with no page
+  // requested, so a page comes only once the program has asked for it and it has gone by.
+  kCold,
+  // On for a while with page 100 requested on circuit 0 (with the program's own request bytes),
+  // as an earlier run or the television it sits in left it: it has received one whole cycle of
+  // the source, then on to the end of page 100's next transmission, so chapter 0 holds page 100
+  // whole under a header with the live time, and the page's next transmission is as far off as
+  // the service allows. A source without page 100 leaves it still looking for the page.
+  kWarm,
+};
+
 // The seven driver operations over an emulated chip fed by a packet source. Before every call
-// the chip receives the packets whose time has come; at construction it has already received
-// one whole cycle of the source, as a board that has been on for a while.
+// the chip receives the packets whose time has come; the source is already running at
+// construction, when the board is found cold or warm.
 class EmulatedDriver : public decoder::I2cDriver {
  public:
-  // On the steady clock, the program's default.
-  explicit EmulatedDriver(std::unique_ptr<teletext::PacketSource> source);
-  // On a clock the caller owns and moves (tests); it must outlive the driver.
-  EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock);
+  // On the steady clock: the program's board, warm unless asked otherwise.
+  explicit EmulatedDriver(std::unique_ptr<teletext::PacketSource> source,
+                          BoardStart start = BoardStart::kWarm);
+  // On a clock the caller owns and moves (tests), which must outlive the driver: cold unless
+  // asked otherwise, so that what a test sees comes from its own commands.
+  EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock,
+                 BoardStart start = BoardStart::kCold);
 
   // I2C_Start then refuses (kBusUnavailable) and the bus carries nothing, as with no decoder or a
   // bus in use.
@@ -35,8 +51,11 @@ class EmulatedDriver : public decoder::I2cDriver {
   bool LastTransactionFailed() override { return transactionFailed_; }
 
  private:
-  void ReceiveOneCycle();
+  void PowerUp(BoardStart start);
   void CatchUp();
+  // The pending packet through the broadcast's lines: received when they have room for it,
+  // skipped and counted when not; false, nothing taken, when no more may be skipped for now.
+  bool TakePending();
 
   std::unique_ptr<teletext::PacketSource> source_;
   std::unique_ptr<Clock> ownClock_;

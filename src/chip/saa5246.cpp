@@ -129,6 +129,12 @@ void Saa5246::WriteRegister(std::uint8_t value) {
   ++registerPointer_;
 }
 
+void Saa5246::RequestPage(int circuit, const decoder::PageRequestBytes& request) {
+  acquisition_.WriteRequest(circuit, 0, request.magazine);
+  acquisition_.WriteRequest(circuit, 1, request.tens);
+  acquisition_.WriteRequest(circuit, 2, request.units);
+}
+
 void Saa5246::Receive(const teletext::Packet& packet) {
   if (!AcquisitionRunning()) return;  // memory frozen; the bus keeps answering
   acquisition_.Receive(packet, {registers_[reg::kAdvancedControl], registers_[reg::kMode],

@@ -5,6 +5,7 @@
 
 #include "chip/acquisition.h"
 #include "chip/page_memory.h"
+#include "decoder/decoder.h"
 #include "decoder/registers.h"
 #include "teletext/packet_source.h"
 
@@ -36,6 +37,13 @@ class Saa5246 {
 
   // A packet from the broadcast.
   void Receive(const teletext::Packet& packet);
+
+  // A page request left from before the program's first command, by an earlier run or by the
+  // television the board sits in: the circuit's magazine, tens and units as R2/R3 writes would
+  // set them, with no bus traffic to count.
+  void RequestPage(int circuit, const decoder::PageRequestBytes& request);
+  // Whether the circuit is still looking for its page or storing the page's rows.
+  bool Acquiring(int circuit) const { return acquisition_.Busy(circuit); }
 
   bool AcquisitionRunning() const {
     return (registers_[decoder::reg::kMode] & decoder::kModeAcquisitionOff) == 0;

@@ -9,8 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "teletext/file_messages.h"
 #include "teletext/recorded_source.h"
 #include "teletext/t42_reader.h"
+#include "teletext/teletext_streams.h"
+#include "teletext/ts_file.h"
 #include "teletext/ts_reader.h"
 #include "teletext/tti_reader.h"
 #include "teletext/tti_source.h"
@@ -26,7 +29,6 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kLargestRecording = 1024ull * 1024 * 1024;
 constexpr std::uintmax_t kLargestTtiFile = 1024 * 1024;
 constexpr std::size_t kHeadBytes = 64 * 1024;
-constexpr std::size_t kTsChunk = 1024 * 1024;
 
 // A T42 file is taken when at least half its packet addresses decode and it holds at least
 // one page header; random data decodes about a third of them.
@@ -40,7 +42,7 @@ std::string Quoted(const fs::path& path) {
 }
 
 OpenedSource Failure(const fs::path& path, const std::string& why) {
-  return {nullptr, "Impossible de lire " + Quoted(path) + " : " + why + "."};
+  return {nullptr, CannotRead(path, why), {}};
 }
 
 std::string Seconds(std::chrono::nanoseconds duration) {
@@ -49,10 +51,14 @@ std::string Seconds(std::chrono::nanoseconds duration) {
   return text;
 }
 
-std::string Pid(int pid) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%04X (%d)", static_cast<unsigned>(pid), pid);
+std::string HexPid(int pid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(pid));
   return text;
+}
+
+std::string Pid(int pid) {
+  return HexPid(pid) + " (" + std::to_string(pid) + ")";
 }
 
 // A file to open as a source, and what was asked of it.
@@ -80,55 +86,91 @@ OpenedSource ReadRecording(const Input& input, std::vector<std::uint8_t>& bytes)
   return {};
 }
 
+// A stream's languages as the user reads them: each code once, in the PMT's order.
+std::string LanguageCodes(const TeletextStreamInfo& stream) {
+  std::vector<std::string> codes;
+  for (const TeletextLanguage& language : stream.languages)
+    if (std::find(codes.begin(), codes.end(), language.code) == codes.end())
+      codes.push_back(language.code);
+  std::string text;
+  for (const std::string& code : codes) text += (text.empty() ? "" : ", ") + code;
+  return text;
+}
+
+std::string PageCount(const TeletextStreamInfo& stream) {
+  return std::to_string(stream.pages.size()) + (stream.pages.size() > 1 ? " pages" : " page");
+}
+
+// A stream in a list: its PID, its languages, its pages.
+std::string StreamLabel(const TeletextStreamInfo& stream) {
+  const std::string codes = LanguageCodes(stream);
+  return Pid(stream.pid) + (codes.empty() ? "" : " " + codes) + ", " + PageCount(stream);
+}
+
+// Which stream was taken for the user, why, and how to take another.
+std::string ChoiceNotice(const fs::path& path, const std::vector<TeletextStreamInfo>& streams,
+                         std::size_t chosen) {
+  const TeletextStreamInfo& stream = streams[chosen];
+  const std::string codes = LanguageCodes(stream);
+  std::string notice = "flux télétexte PID " + HexPid(stream.pid) +
+                       (codes.empty() ? "" : " (" + codes + ")") + " choisi parmi " +
+                       std::to_string(streams.size()) + " : " +
+                       (stream.hasPage100 ? "il porte la page 100"
+                                          : "aucun ne porte la page 100, il a le plus de pages (" +
+                                                std::to_string(stream.pages.size()) + ")") +
+                       " ; pour un autre, --source " + path.string() + ":PID avec";
+  std::string others;
+  for (std::size_t i = 0; i < streams.size(); ++i) {
+    if (i == chosen) continue;
+    const std::string otherCodes = LanguageCodes(streams[i]);
+    others += (others.empty() ? " " : ", ") + HexPid(streams[i].pid) + " (" +
+              (otherCodes.empty() ? "" : otherCodes + ", ") + PageCount(streams[i]) + ")";
+  }
+  return notice + others;
+}
+
 OpenedSource OpenTransportStream(const Input& input, std::string description) {
   const fs::path& path = input.path;
-  const std::optional<int>& wantedPid = input.pid;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failure(path, "le fichier ne s'ouvre pas en lecture");
-  TsTeletextReader reader;
-  // No larger than the file: a short recording is not worth a whole piece of memory.
-  std::vector<std::uint8_t> chunk(
-      static_cast<std::size_t>(std::clamp<std::uintmax_t>(input.size, 4096, kTsChunk)));
-  while (file) {
-    file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-    reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(file.gcount())));
-  }
-  if (file.bad()) return Failure(path, "la lecture s'est arrêtée avant la fin du fichier");
-  reader.Finish();
-  std::vector<TsTeletextStream> streams = reader.Streams();
+  TsFile file = ReadTsFile(path);
+  if (!file.error.empty()) return {nullptr, file.error, {}};
+  std::vector<TsTeletextStream>& streams = file.streams;
   if (streams.empty())
     return Failure(path, "ce flux de transport DVB ne porte pas de télétexte (" +
-                             std::to_string(reader.transportPackets()) + " paquets TS lus)");
+                             std::to_string(file.transportPackets) + " paquets TS lus)");
+  const std::vector<TeletextStreamInfo> infos = DescribeTeletextStreams(streams);
   std::string choices;
-  for (const auto& stream : streams) {
-    if (!choices.empty()) choices += ", ";
-    choices += Pid(stream.pid);
-    if (!stream.language.empty()) choices += " " + stream.language;
-  }
-  auto chosen = streams.begin();
-  if (wantedPid) {
-    chosen = std::find_if(streams.begin(), streams.end(),
-                          [&](const TsTeletextStream& s) { return s.pid == *wantedPid; });
-    if (chosen == streams.end())
-      return Failure(path, "pas de télétexte sur le PID " + Pid(*wantedPid) +
+  for (const auto& info : infos) choices += (choices.empty() ? "" : " ; ") + StreamLabel(info);
+  std::size_t chosen = 0;
+  std::string notice;
+  if (input.pid) {
+    const auto named = std::find_if(infos.begin(), infos.end(), [&](const TeletextStreamInfo& s) {
+      return s.pid == *input.pid;
+    });
+    if (named == infos.end())
+      return Failure(path, "pas de télétexte sur le PID " + Pid(*input.pid) +
                                " ; flux télétexte présents : " + choices);
+    chosen = static_cast<std::size_t>(named - infos.begin());
+  } else {
+    chosen = *DefaultStream(infos);
+    if (infos.size() > 1) notice = ChoiceNotice(path, infos, chosen);
   }
-  std::vector<Packet> packets = std::move(chosen->packets);
+  std::vector<Packet> packets = std::move(streams[chosen].packets);
   const auto first = packets.front().at;
   for (Packet& packet : packets) packet.at -= first;
   const auto cycle = packets.back().at + kFrame;
-  description += " : télétexte du PID " + Pid(chosen->pid) + ", " + std::to_string(packets.size()) +
-                 " paquets, boucle de " + Seconds(cycle);
-  if (streams.size() > 1)
+  description += " : télétexte du PID " + Pid(infos[chosen].pid) + ", " +
+                 std::to_string(packets.size()) + " paquets, boucle de " + Seconds(cycle);
+  if (infos.size() > 1)
     description += " ; flux télétexte présents : " + choices + " (choisir avec --source " +
                    path.filename().string() + ":PID)";
-  const long long incidents =
-      reader.syncLosses() + reader.damagedPackets() + reader.continuityErrors();
+  const long long incidents = file.syncLosses + file.damagedPackets + file.continuityErrors;
   if (incidents > 0)
-    description += " ; ignorés : " + std::to_string(reader.syncLosses()) + " pertes de synchro, " +
-                   std::to_string(reader.damagedPackets()) + " paquets abîmés, " +
-                   std::to_string(reader.continuityErrors()) + " ruptures de continuité";
-  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
+    description += " ; ignorés : " + std::to_string(file.syncLosses) + " pertes de synchro, " +
+                   std::to_string(file.damagedPackets) + " paquets abîmés, " +
+                   std::to_string(file.continuityErrors) + " ruptures de continuité";
+  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)),
+          {},
+          std::move(notice)};
 }
 
 std::string PageList(const std::vector<TtiPage>& pages) {
@@ -158,6 +200,7 @@ OpenedSource TtiSourceOf(std::vector<TtiPage> pages, const fs::path& folder,
                          std::string description, int packetsPerSecond) {
   return {MakeTtiSource(std::move(pages), HeaderTemplate(folder), std::move(description),
                         SystemTime, PacketSpacing(packetsPerSecond)),
+          {},
           {}};
 }
 
@@ -259,7 +302,8 @@ OpenedSource OpenT42(const Input& input, std::string description) {
   const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
   description += " : " + std::to_string(packets.size()) + " paquets à " +
                  std::to_string(packetsPerSecond) + " paquets/s, boucle de " + Seconds(cycle);
-  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}};
+  return {
+      std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}, {}};
 }
 
 // The formats a file may hold, recognised from its first bytes, tried in this order: a new

@@ -14,10 +14,15 @@ namespace teletext {
 struct OpenedSource {
   std::unique_ptr<PacketSource> source;
   std::string error;
+  // What the user should be told of a choice made for them (which of several teletext streams was
+  // taken, and how to take another), one line in French; empty when nothing was chosen.
+  std::string notice;
 };
 
 // Opens a recording, recognising its format from its content whatever its name. Sources that
-// carry no timing of their own (T42 recordings, TTI pages) go out at packetsPerSecond.
+// carry no timing of their own (T42 recordings, TTI pages) go out at packetsPerSecond. A
+// transport stream is played on the teletext stream "FILE.ts:PID" names, or else on its
+// DefaultStream (teletext_streams.h).
 OpenedSource OpenSource(const std::filesystem::path& path,
                         int packetsPerSecond = kDefaultPacketsPerSecond);
 

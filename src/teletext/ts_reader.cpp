@@ -43,6 +43,21 @@ long long PtsStep(long long from, long long to) {
   return kDiscontinuityStep;
 }
 
+// A teletext descriptor entry: ISO 639 code, then type (5 bits) and magazine (3 bits), then the
+// page's tens and units.
+constexpr std::size_t kLanguageEntry = 5;
+
+TeletextLanguage LanguageEntry(const std::uint8_t* entry) {
+  TeletextLanguage language;
+  for (int i = 0; i < 3; ++i)
+    language.code += entry[i] >= 0x20 && entry[i] < 0x7F ? static_cast<char>(entry[i]) : '?';
+  language.type = static_cast<TeletextType>(entry[3] >> 3);
+  const int magazine = entry[3] & 7, tens = entry[4] >> 4, units = entry[4] & 0x0F;
+  if (tens <= 9 && units <= 9)
+    language.page = (magazine == 0 ? 8 : magazine) * 100 + tens * 10 + units;
+  return language;
+}
+
 std::uint8_t Reversed(std::uint8_t byte) {
   std::uint8_t out = 0;
   for (int i = 0; i < 8; ++i) out = static_cast<std::uint8_t>(out | ((byte >> i) & 1) << (7 - i));
@@ -220,8 +235,9 @@ void TsTeletextReader::ProgramMap(const std::uint8_t* section, std::size_t lengt
       if ((tag == kTeletextDescriptor || tag == kVbiTeletextDescriptor) && !pmtTeletext_[pid]) {
         pmtTeletext_[pid] = true;
         TsTeletextStream& stream = StreamFor(pid);
-        if (descriptorLength >= 3 && d + 5 <= end)
-          stream.language = std::string(reinterpret_cast<const char*>(section + d + 2), 3);
+        const std::size_t entriesEnd = std::min(d + 2 + descriptorLength, end);
+        for (std::size_t e = d + 2; e + kLanguageEntry <= entriesEnd; e += kLanguageEntry)
+          stream.languages.push_back(LanguageEntry(section + e));
       }
       d += 2 + descriptorLength;
     }

@@ -11,11 +11,29 @@
 
 namespace teletext {
 
+// What a teletext stream carries for one language, as its PMT's teletext descriptor says
+// (EN 300 468 teletext_type; other values are reserved and kept as they come).
+enum class TeletextType : std::uint8_t {
+  kInitialPage = 1,
+  kSubtitles = 2,
+  kAdditionalInformation = 3,
+  kProgrammeSchedule = 4,
+  kHearingImpairedSubtitles = 5,
+};
+
+// One entry of a teletext descriptor.
+struct TeletextLanguage {
+  std::string code;  // ISO 639-2 as sent ("fra"); a byte that is no printable character reads '?'
+  TeletextType type = TeletextType::kInitialPage;
+  int page = 0;  // the page it points to, 100-899; 0 when its digits make no decimal page
+  bool operator==(const TeletextLanguage&) const = default;
+};
+
 // One teletext stream of a DVB transport stream: its PID, what the PMT says of it, and its T42
 // packets with their presentation times (from 0 at the stream's first packet).
 struct TsTeletextStream {
   int pid = 0;
-  std::string language;  // from the teletext descriptor, empty without one
+  std::vector<TeletextLanguage> languages;  // the teletext descriptor's entries, in its order
   std::vector<Packet> packets;
 };
 

@@ -29,8 +29,8 @@ std::string Padded(const std::string& text) {
   return row;
 }
 
-// Each test's stream is looped; the board's first pass goes by before the request, and indexes
-// below count from the start of the next pass.
+// Each test's stream is looped on a board switched on at its start; indexes below count from
+// there.
 struct Stream {
   explicit Stream(std::vector<Packet> packets)
       : board(chiptest::Loop(std::move(packets), kSpacing)) {}
@@ -109,7 +109,7 @@ TEST(Acquisition, PacketsWithUncorrectableAddressesAreDropped) {
   const chiptest::Page page = s.board.Capture();
   EXPECT_EQ(Row(page, 1), Padded("corrige"));
   EXPECT_EQ(Row(page, 2), Padded(""));
-  EXPECT_NE(s.board.driver.I2C_Info().find("adresse illisible : 2"), std::string::npos)
+  EXPECT_NE(s.board.driver.I2C_Info().find("adresse illisible : 1,"), std::string::npos)
       << s.board.driver.I2C_Info();
 }
 

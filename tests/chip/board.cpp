@@ -7,7 +7,8 @@
 
 namespace chiptest {
 
-Board::Board(std::unique_ptr<teletext::PacketSource> source) : driver(std::move(source), clock) {
+Board::Board(std::unique_ptr<teletext::PacketSource> source, chip::BoardStart start)
+    : driver(std::move(source), clock, start) {
   decoder.ProbeDecoder();
   decoder.InitialiseDecoder();
 }

@@ -18,15 +18,19 @@ namespace chiptest {
 using Page = std::array<std::uint8_t, page::kPageBytes>;
 
 // A decoder board on a manual clock, probed and initialised as the program does at start-up.
-// Time 0 is the moment of construction, when the chip has already received one cycle.
+// Time 0 is the moment of construction: a cold board is switched on then, with its source at its
+// start; a warm one has been receiving for a cycle or more with page 100 requested.
 class Board {
  public:
-  explicit Board(std::unique_ptr<teletext::PacketSource> source);
+  explicit Board(std::unique_ptr<teletext::PacketSource> source,
+                 chip::BoardStart start = chip::BoardStart::kCold);
 
   // Moves the clock to t after construction (never back).
   void At(std::chrono::nanoseconds t);
-  // The moment just after the packet of the current pass with this index has arrived, for a
-  // source whose packets are evenly spaced from the start of each pass.
+  // The moment just after the packet with this index, in the pass that starts at time 0 (indexes
+  // past it go on into the next passes), has arrived, for a source whose packets are evenly
+  // spaced from the start of each pass. A warm board that went on past its cycle to finish page
+  // 100 has no pass starting at time 0.
   void AfterPacket(std::size_t index, std::chrono::nanoseconds spacing);
 
   Page Capture();

@@ -123,6 +123,7 @@ TEST(Bus, DeviceUsedOutOfOrderAnswersAsAnIdleBusUntilTheNextStart) {
 
 TEST(Bus, InformationNamesTheChipItsSourceAndItsCounters) {
   Board board(SmallService());
+  board.At(milliseconds(40));  // one pass of the service's two packets
   board.Capture();
   const std::string info = board.driver.I2C_Info();
   for (const char* part :

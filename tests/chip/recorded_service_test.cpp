@@ -32,10 +32,10 @@ class RecordedServiceTest : public support::RecordedDataTest {
     ASSERT_EQ(packets_.size(), 6412u);
   }
 
-  std::unique_ptr<Board> NewBoard() {
+  std::unique_ptr<Board> NewBoard(chip::BoardStart start = chip::BoardStart::kCold) {
     teletext::OpenedSource opened = teletext::OpenSource(path_);
     EXPECT_TRUE(opened.source) << opened.error;
-    return std::make_unique<Board>(std::move(opened.source));
+    return std::make_unique<Board>(std::move(opened.source), start);
   }
 
   bool IsHeader(std::size_t index) const {
@@ -182,18 +182,51 @@ TEST_F(RecordedServiceTest, StoppedDecoderKeepsItsMemoryAndResumes) {
   EXPECT_EQ(chiptest::Row(board->Capture(), 0).substr(8, 3), "101");
 }
 
-TEST_F(RecordedServiceTest, FirstAccessFindsTheServiceAlreadyReceivedOnce) {
+// The program's start-up: probe, initialise (done by the board), request page 100, capture at
+// once.
+TEST_F(RecordedServiceTest, ColdBoardShowsABlankPageAtStartUp) {
   auto board = NewBoard();
-  // Power-up state and one cycle without a request: nothing captured, the time keeps rolling.
-  const Page page = board->Capture();
-  EXPECT_EQ(page[decoder::kArrivalColumn], decoder::kPageFoundMark);
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < packets_.size(); ++i)
-    if (IsHeader(i)) last = i;
-  EXPECT_EQ(chiptest::Row(page, 0).substr(32), HeaderText(last, 24, 8));
-  EXPECT_NE(board->driver.I2C_Info().find("Paquets reçus : " + std::to_string(packets_.size())),
+  board->decoder.RequestPage(100);
+  Page blank;
+  blank.fill(' ');
+  const std::string left = "\x03 100  \x07";  // the program's bytes, the power-up arrival mark
+  std::copy(left.begin(), left.end(), blank.begin());
+  EXPECT_EQ(board->Capture(), blank);
+  EXPECT_NE(board->driver.I2C_Info().find("Paquets reçus : 0 "), std::string::npos)
+      << board->driver.I2C_Info();
+}
+
+TEST_F(RecordedServiceTest, WarmBoardShowsPage100AtStartUpThenLooksForItAgain) {
+  auto board = NewBoard(chip::BoardStart::kWarm);
+  // The warm board received the recording once, then its next pass up to the header that ended
+  // page 100's first transmission there: time 0 is when the packet after that header is due.
+  const std::size_t sent = *FindHeader(100), ended = NextHeader(sent);
+  EXPECT_NE(board->driver.I2C_Info().find(
+                "Paquets reçus : " + std::to_string(packets_.size() + ended + 1) + " "),
             std::string::npos)
       << board->driver.I2C_Info();
+  const auto afterPacket = [&](std::size_t index) {
+    board->At(kSpacing * static_cast<std::int64_t>(index - ended) - kSpacing / 2);
+  };
+
+  board->decoder.RequestPage(100);
+  Page page = board->Capture();
+  const Page stored = Expected(100, sent);
+  EXPECT_EQ(page, stored);  // the time is that of the last header, live
+
+  // The program's request starts a new search, as on a real chip: the next header turns the
+  // arrival mark green and rolls over the page, until page 100 comes round again.
+  const std::size_t passing = NextHeader(ended);
+  const auto again = FindHeader(100, ended);
+  ASSERT_TRUE(again);
+  ASSERT_LT(passing, *again);
+  afterPacket(passing);
+  page = board->Capture();
+  EXPECT_EQ(page[decoder::kArrivalColumn], decoder::kPageSearchMark);
+  for (int row = 1; row < 24; ++row)
+    EXPECT_EQ(chiptest::Row(page, row), chiptest::Row(stored, row)) << "row " << row;
+  afterPacket(NextHeader(*again));
+  EXPECT_EQ(board->Capture(), Expected(100, *again));
 }
 
 }  // namespace

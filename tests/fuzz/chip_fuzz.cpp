@@ -1,6 +1,6 @@
-// The emulated chip on a manual clock, fed a few packets from the input and driven by bus
-// operations decoded from the rest, in any order, as a confused or hostile master would; behind
-// a faulty bus when the input starts with a fault list the command line would take.
+// The emulated chip on a manual clock, found cold or warm, fed a few packets from the input and
+// driven by bus operations decoded from the rest, in any order, as a confused or hostile master
+// would; behind a faulty bus when the input starts with a fault list the command line would take.
 #include <array>
 #include <memory>
 #include <optional>
@@ -17,9 +17,8 @@ namespace {
 
 constexpr auto kSpacing = std::chrono::milliseconds(1);
 
-std::unique_ptr<teletext::PacketSource> PacketsFrom(fuzz::Input& input) {
-  // A short loop keeps the chip's pre-roll of one whole cycle cheap.
-  const int count = 1 + input.Byte() % 16;
+// count packets taken from the input, kSpacing apart, looping.
+std::unique_ptr<teletext::PacketSource> PacketsFrom(fuzz::Input& input, int count) {
   std::vector<teletext::Packet> packets(count);
   for (int i = 0; i < count; ++i) {
     const auto bytes = input.Take(teletext::kPacketBytes);
@@ -37,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const chip::ParsedBusFaults faults =
       chip::ParseBusFaults({reinterpret_cast<const char*>(list.data()), list.size()});
   chip::ManualClock clock;
-  chip::EmulatedDriver chip(PacketsFrom(input), clock);
+  // One byte gives the number of packets (bits 0-3) and the board's start (bit 4); a short loop
+  // keeps a warm board's cycles of reception before the first access cheap.
+  const std::uint8_t shape = input.Byte();
+  const auto start = (shape & 0x10) != 0 ? chip::BoardStart::kWarm : chip::BoardStart::kCold;
+  chip::EmulatedDriver chip(PacketsFrom(input, 1 + shape % 16), clock, start);
   std::optional<chip::FaultyBus> faulty;
   if (faults.faults) {
     faulty.emplace(

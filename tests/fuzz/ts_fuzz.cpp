@@ -16,7 +16,7 @@ struct Outcome {
     for (std::size_t i = 0; i < streams.size(); ++i) {
       const auto& a = streams[i];
       const auto& b = other.streams[i];
-      if (a.pid != b.pid || a.language != b.language || a.packets.size() != b.packets.size()) {
+      if (a.pid != b.pid || a.languages != b.languages || a.packets.size() != b.packets.size()) {
         return false;
       }
       for (std::size_t p = 0; p < a.packets.size(); ++p) {

@@ -10,134 +10,15 @@
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
+#include "ts_builder.h"
 
 namespace {
 
 using support::Bytes;
 using teletext::Packet;
+using tstest::TsBuilder;
 
-constexpr int kPmtPid = 0x100;
 constexpr int kTeletextPid = 0x42C;
-
-std::uint8_t Reversed(std::uint8_t byte) {
-  std::uint8_t out = 0;
-  for (int i = 0; i < 8; ++i)
-    if (byte & (1 << i)) out = static_cast<std::uint8_t>(out | (0x80 >> i));
-  return out;
-}
-
-// A small transport stream built in code: PAT, PMT, then PES of four teletext data units each.
-class TsBuilder {
- public:
-  explicit TsBuilder(std::size_t stride = 188) : stride_(stride) {}
-
-  void Pat() {
-    Bytes section = {0x00,
-                     0xB0,
-                     13,
-                     0x00,
-                     0x01,
-                     0xC1,
-                     0x00,
-                     0x00,
-                     0x00,
-                     0x01,
-                     static_cast<std::uint8_t>(0xE0 | kPmtPid >> 8),
-                     static_cast<std::uint8_t>(kPmtPid & 0xFF),
-                     0,
-                     0,
-                     0,
-                     0};
-    Section(0, section);
-  }
-  void Pmt(const std::vector<int>& teletextPids) {
-    Bytes es;
-    for (int pid : teletextPids) {
-      const Bytes entry = {0x06,
-                           static_cast<std::uint8_t>(0xE0 | pid >> 8),
-                           static_cast<std::uint8_t>(pid & 0xFF),
-                           0xF0,
-                           7,
-                           0x56,
-                           5,
-                           'f',
-                           'r',
-                           'a',
-                           0x09,
-                           0x00};
-      es.insert(es.end(), entry.begin(), entry.end());
-    }
-    Bytes section = {0x02, 0xB0, 0, 0x00, 0x01, 0xC1, 0x00, 0x00, 0xE1, 0x00, 0xF0, 0x00};
-    section.insert(section.end(), es.begin(), es.end());
-    section.insert(section.end(), {0, 0, 0, 0});
-    section[2] = static_cast<std::uint8_t>(section.size() - 3);
-    Section(kPmtPid, section);
-  }
-  // One PES at a PTS (90 kHz ticks) with these packets; returns the TS packet count it took.
-  int Pes(int pid, long long pts, const std::vector<Packet>& packets) {
-    Bytes data = {0x10};
-    for (const Packet& packet : packets) {
-      data.insert(data.end(), {0x02, 44, 0xE0, 0xE4});
-      for (std::uint8_t byte : packet.bytes) data.push_back(Reversed(byte));
-    }
-    Bytes pes = {0x00,
-                 0x00,
-                 0x01,
-                 0xBD,
-                 0,
-                 0,
-                 0x80,
-                 0x80,
-                 5,
-                 static_cast<std::uint8_t>(0x21 | (pts >> 29 & 0x0E)),
-                 static_cast<std::uint8_t>(pts >> 22),
-                 static_cast<std::uint8_t>(0x01 | (pts >> 14 & 0xFE)),
-                 static_cast<std::uint8_t>(pts >> 7),
-                 static_cast<std::uint8_t>(0x01 | (pts << 1 & 0xFE))};
-    pes.insert(pes.end(), data.begin(), data.end());
-    pes[4] = static_cast<std::uint8_t>((pes.size() - 6) >> 8);
-    pes[5] = static_cast<std::uint8_t>((pes.size() - 6) & 0xFF);
-    return Payload(pid, pes);
-  }
-
-  Bytes bytes;
-
- private:
-  void Section(int pid, Bytes section) {
-    section.insert(section.begin(), 0x00);  // pointer field
-    Payload(pid, section);
-  }
-  int Payload(int pid, const Bytes& payload) {
-    int count = 0;
-    for (std::size_t offset = 0; offset < payload.size(); offset += 184, ++count) {
-      const std::size_t size = std::min<std::size_t>(184, payload.size() - offset);
-      Bytes packet(stride_ - 188, 0x00);  // M2TS time stamp
-      const std::uint8_t unitStart = offset == 0 ? 0x40 : 0x00;
-      packet.insert(packet.end(), {0x47, static_cast<std::uint8_t>(unitStart | pid >> 8),
-                                   static_cast<std::uint8_t>(pid & 0xFF)});
-      std::uint8_t& continuity = continuity_[pid];
-      if (size < 184) {
-        const std::size_t stuffing = 184 - size - 1;
-        packet.push_back(static_cast<std::uint8_t>(0x30 | continuity));
-        packet.push_back(static_cast<std::uint8_t>(stuffing));
-        if (stuffing > 0) {
-          packet.push_back(0x00);
-          packet.insert(packet.end(), stuffing - 1, 0xFF);
-        }
-      } else {
-        packet.push_back(static_cast<std::uint8_t>(0x10 | continuity));
-      }
-      continuity = (continuity + 1) & 0x0F;
-      packet.insert(packet.end(), payload.begin() + static_cast<std::ptrdiff_t>(offset),
-                    payload.begin() + static_cast<std::ptrdiff_t>(offset + size));
-      bytes.insert(bytes.end(), packet.begin(), packet.end());
-    }
-    return count;
-  }
-
-  std::size_t stride_;
-  std::map<int, std::uint8_t> continuity_;
-};
 
 // Four packets per PES, numbered so a test can tell which came through.
 std::vector<Packet> PesPackets(int pes) {
@@ -207,7 +88,8 @@ TEST(TsReader, TakesTeletextFromTsAndM2tsWithItsTiming) {
     const auto streams = reader.Streams();
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(streams[0].pid, kTeletextPid);
-    EXPECT_EQ(streams[0].language, "fra");
+    EXPECT_EQ(streams[0].languages, (std::vector<teletext::TeletextLanguage>{
+                                        {"fra", teletext::TeletextType::kInitialPage, 100}}));
     ASSERT_EQ(streams[0].packets.size(), 40u);
     EXPECT_EQ(streams[0].packets[0].bytes, PesPackets(0)[0].bytes);
     EXPECT_EQ(streams[0].packets[39].bytes, PesPackets(9)[3].bytes);
@@ -376,7 +258,8 @@ TEST(TsReader, ManyFallsFromTheTopKeepTheTimesInOrderAndNear) {
   EXPECT_LT(times.back(), std::chrono::seconds(1));
 }
 
-TEST(TsReader, PicksTheFirstStreamOrTheOneNamedAndListsTheChoices) {
+// Two streams alike (rows, no headers): the lower PID is the default.
+TEST(TsReader, PicksTheDefaultStreamOrTheOneNamedAndListsTheChoices) {
   TsBuilder ts;
   ts.Pat();
   ts.Pmt({0x500, 0x501});
