@@ -72,6 +72,14 @@ void EmulatedDriver::PowerUp(BoardStart start) {
   origin_ = now - pending_.at;
 }
 
+void EmulatedDriver::ChangeSource(std::unique_ptr<teletext::PacketSource> source) {
+  CatchUp();  // what the old source sent until now is received
+  source_ = OrSilence(std::move(source));
+  pending_ = source_->Next();
+  origin_ = clock_->Now();
+  lineRoomAt_ = {};
+}
+
 bool EmulatedDriver::TakePending() {
   if (pending_.at > lineRoomAt_) {
     lineRoom_ = std::min(

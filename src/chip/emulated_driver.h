@@ -37,6 +37,11 @@ class EmulatedDriver : public decoder::I2cDriver {
   EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock,
                  BoardStart start = BoardStart::kCold);
 
+  // Tunes the board to another source while it runs, as a television changes channel: the chip
+  // keeps its registers and its memory, which fills from the new source as its packets come,
+  // from the source's start. A null source is silence.
+  void ChangeSource(std::unique_ptr<teletext::PacketSource> source);
+
   // I2C_Start then refuses (kBusUnavailable) and the bus carries nothing, as with no decoder or a
   // bus in use.
   void SetStartFails(bool fails) { startFails_ = fails; }
