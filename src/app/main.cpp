@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/board_tuner.h"
 #include "chip/bus_faults.h"
 #include "chip/emulated_driver.h"
 #include "chip/faulty_bus.h"
@@ -252,6 +253,12 @@ int main(int argc, char* argv[]) {
   form.onDisplayChanged = [&settings](const ui::DisplayOptions& chosen) {
     ui::SaveDisplayOptions(settings, chosen);
   };
+  // Only the emulated decoder can be tuned from the window.
+  std::optional<BoardTuner> tuner;
+  if (auto* board = dynamic_cast<chip::EmulatedDriver*>(device.get())) {
+    tuner.emplace(*board, parsed.options.packetsPerSecond);
+    form.SetSourceTuner(&*tuner);
+  }
   form.show();
   return QApplication::exec();
 }

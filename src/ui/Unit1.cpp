@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "page/page_files.h"
+#include "teletext/teletext_streams.h"
 #include "ui/page_box.h"
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
@@ -47,6 +49,8 @@ const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)"
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
 const QString kDefaultSuffix = QStringLiteral("btx");
 const QString kTitle = QStringLiteral("Décodeur Télétexte");
+const QString kRecordingFilter = QStringLiteral(
+    "Enregistrements télétexte (*.t42 *.ts *.m2ts *.mts *.tti *.ttix);;Tous les fichiers (*)");
 const QString kBusFailure = QStringLiteral("Bus I2C en échec");
 const QString kBusFailureDetail = QStringLiteral(
     "Un échange avec le décodeur n'a pas abouti : rien n'en a été gardé. Le programme "
@@ -86,6 +90,23 @@ QString CountOf(int count, const char* one, const char* many) {
 
 std::filesystem::path PathOf(const QString& fileName) {
   return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+// One teletext stream as the chooser lists it: "PID 0x042C — fra — 98 pages, dont la 100".
+std::string StreamChoice(const teletext::TeletextStreamInfo& stream) {
+  char pid[16];
+  std::snprintf(pid, sizeof pid, "PID 0x%04X", static_cast<unsigned>(stream.pid));
+  std::string text = pid;
+  std::string languages;
+  for (const teletext::TeletextLanguage& language : stream.languages) {
+    if (languages.find(language.code) != std::string::npos) continue;
+    languages += (languages.empty() ? "" : ", ") + language.code;
+  }
+  if (!languages.empty()) text += " — " + languages;
+  text += " — " + std::to_string(stream.pages.size()) +
+          (stream.pages.size() > 1 ? " pages" : " page");
+  text += stream.hasPage100 ? ", dont la 100" : ", sans la 100";
+  return text;
 }
 
 // For a name whose extension is none of the page files'.
@@ -186,6 +207,12 @@ void TForm1::BuildMenus() {
   Fichier1->setObjectName(QStringLiteral("Fichier1"));
   Ouvrirbtx1 = AddEntry(Fichier1, "Ouvrirbtx1", QStringLiteral("Ouvrir"));
   Sauverbtx1 = AddEntry(Fichier1, "Sauverbtx1", QStringLiteral("Sauver"));
+  Ouvrirunenregistrement1 = AddEntry(Fichier1, "Ouvrirunenregistrement1",
+                                     QStringLiteral("Ouvrir un enregistrement…"));
+  Servicededmonstration1 = AddEntry(Fichier1, "Servicededmonstration1",
+                                    QStringLiteral("Service de démonstration"));
+  Ouvrirunenregistrement1->setVisible(false);
+  Servicededmonstration1->setVisible(false);
   d1 = AddEntry(Fichier1, "d1", QStringLiteral("Quitter"));
 
   Tl1 = bar->addMenu(QStringLiteral("Télé"));
@@ -266,6 +293,10 @@ void TForm1::ConnectHandlers() {
   connect(Rendutlvision1, &QAction::triggered, this, [this] { Rendutlvision1Click(); });
   connect(Rvler1, &QAction::triggered, this, [this] { Rvler1Click(); });
   connect(Pagesendirect1, &QAction::triggered, this, [this] { Pagesendirect1Click(); });
+  connect(Ouvrirunenregistrement1, &QAction::triggered, this,
+          [this] { Ouvrirunenregistrement1Click(); });
+  connect(Servicededmonstration1, &QAction::triggered, this,
+          [this] { Servicededmonstration1Click(); });
   connect(FlashTimer, &QTimer::timeout, this, [this] { FlashTimerTimer(); });
   connect(LiveTimer, &QTimer::timeout, this, [this] { LiveTimerTimer(); });
   Image1->onKeyPress = [this](int key, Qt::KeyboardModifiers modifiers) {
@@ -373,6 +404,41 @@ void TForm1::ZoomClick(int zoom) {
   display_.zoom = zoom;
   ApplyZoom();
   DisplayChanged();
+}
+
+void TForm1::SetSourceTuner(SourceTuner* tuner) {
+  tuner_ = tuner;
+  Ouvrirunenregistrement1->setVisible(tuner != nullptr);
+  Servicededmonstration1->setVisible(tuner != nullptr);
+}
+
+void TForm1::Ouvrirunenregistrement1Click() {
+  if (!tuner_) return;
+  const std::optional<QString> chosen =
+      dialogs_.OpenFileName(this, {kRecordingFilter, QString()});
+  if (!chosen) return;
+  std::filesystem::path recording = PathOf(*chosen);
+  // A transport stream with several teletext streams: the user picks one, the stream carrying
+  // page 100 (else the most pages) offered first.
+  const teletext::TeletextStreamList list = teletext::ListTeletextStreams(recording);
+  if (list.error.empty() && list.streams.size() > 1) {
+    QStringList choices;
+    for (const teletext::TeletextStreamInfo& stream : list.streams)
+      choices << QString::fromStdString(StreamChoice(stream));
+    const std::optional<int> picked = dialogs_.Choose(
+        this, QStringLiteral("Flux télétexte"),
+        QStringLiteral("Cet enregistrement porte plusieurs flux télétexte :"), choices,
+        static_cast<int>(teletext::DefaultStream(list.streams).value_or(0)));
+    if (!picked) return;
+    recording += ":" + std::to_string(list.streams[static_cast<std::size_t>(*picked)].pid);
+  }
+  const std::string error = tuner_->TuneRecording(recording);
+  if (!error.empty()) return ShowFileError(error);
+  Image1->update();
+}
+
+void TForm1::Servicededmonstration1Click() {
+  if (tuner_) tuner_->TuneDemoService();
 }
 
 void TForm1::Pagesendirect1Click() {

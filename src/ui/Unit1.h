@@ -19,6 +19,7 @@
 #include "ui/dialogs.h"
 #include "ui/display_options.h"
 #include "ui/remote_keys.h"
+#include "ui/source_tuner.h"
 #include "view/picture.h"
 #include "view/tv_renderer.h"
 
@@ -72,6 +73,12 @@ class TForm1 : public QMainWindow {
   void RegionClick(teletext::Region region);
   void ZoomClick(int zoom);
   void Pagesendirect1Click();
+  void Ouvrirunenregistrement1Click();
+  void Servicededmonstration1Click();
+
+  // Offers "Ouvrir un enregistrement…" and "Service de démonstration", which tune the emulated
+  // decoder through `tuner` (owned by the caller, outliving the window).
+  void SetSourceTuner(SourceTuner* tuner);
   void FlashTimerTimer();
   void LiveTimerTimer();  // a live-viewing poll
   // A key pressed on the picture in live viewing; true when it was used.
@@ -104,6 +111,8 @@ class TForm1 : public QMainWindow {
   QMenu* Fichier1;
   QAction* Ouvrirbtx1;
   QAction* Sauverbtx1;
+  QAction* Ouvrirunenregistrement1;  // with the emulated decoder only
+  QAction* Servicededmonstration1;   // with the emulated decoder only
   QAction* d1;
   QMenu* Tl1;
   QAction* Texte1;
@@ -177,6 +186,7 @@ class TForm1 : public QMainWindow {
   // Said in the title: the range capture's progress, then what it did.
   QString captureNote_;
   bool decoderFound_ = false;
+  SourceTuner* tuner_ = nullptr;
   decoder::LiveView live_;
   page::PageHistory history_;
   RemoteKeys remoteKeys_;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -58,6 +59,16 @@ std::optional<QString> ScreenDialogs::OpenFileName(QWidget* parent, const FileDi
 
 std::optional<QString> ScreenDialogs::SaveFileName(QWidget* parent, const FileDialogSetup& setup) {
   return AskFileName(parent, setup, QFileDialog::AcceptSave);
+}
+
+std::optional<int> ScreenDialogs::Choose(QWidget* parent, const QString& title,
+                                         const QString& label, const QStringList& choices,
+                                         int preselected) {
+  bool chosen = false;
+  const QString item =
+      QInputDialog::getItem(parent, title, label, choices, preselected, false, &chosen);
+  if (!chosen) return std::nullopt;
+  return static_cast<int>(choices.indexOf(item));
 }
 
 }  // namespace ui

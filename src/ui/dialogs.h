@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -30,6 +31,9 @@ class Dialogs {
   virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
   // As OpenFileName; an existing file is chosen without an overwrite prompt.
   virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
+  // One of several choices, `preselected` chosen at first; its index, or nothing on Cancel.
+  virtual std::optional<int> Choose(QWidget* parent, const QString& title, const QString& label,
+                                    const QStringList& choices, int preselected) = 0;
 };
 
 // The real boxes and dialogs on the screen.
@@ -40,6 +44,8 @@ class ScreenDialogs : public Dialogs {
   void Information(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) override;
   std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) override;
+  std::optional<int> Choose(QWidget* parent, const QString& title, const QString& label,
+                            const QStringList& choices, int preselected) override;
 };
 
 }  // namespace ui

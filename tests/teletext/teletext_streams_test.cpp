@@ -7,7 +7,7 @@
 #include "support/scratch_folder.h"
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
-#include "ts_builder.h"
+#include "support/ts_builder.h"
 
 namespace teletext {
 void PrintTo(const TeletextLanguage& language, std::ostream* out) {

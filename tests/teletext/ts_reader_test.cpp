@@ -10,7 +10,7 @@
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
-#include "ts_builder.h"
+#include "support/ts_builder.h"
 
 namespace {
 

@@ -53,6 +53,14 @@ class RecordingDialogs : public ui::Dialogs {
     saveDialogs.push_back(setup);
     return fileName;
   }
+  // The choices offered, with the one preselected; the answer is `choice` (nothing: Cancel).
+  std::vector<std::pair<QStringList, int>> choices;
+  std::optional<int> choice;
+  std::optional<int> Choose(QWidget*, const QString&, const QString&, const QStringList& offered,
+                            int preselected) override {
+    choices.emplace_back(offered, preselected);
+    return choice;
+  }
 };
 
 // A file name as the window's dialogs give it.

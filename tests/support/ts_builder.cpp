@@ -1,4 +1,4 @@
-#include "ts_builder.h"
+#include "support/ts_builder.h"
 
 #include <algorithm>
 
