@@ -103,8 +103,8 @@ std::string StreamChoice(const teletext::TeletextStreamInfo& stream) {
     languages += (languages.empty() ? "" : ", ") + language.code;
   }
   if (!languages.empty()) text += " — " + languages;
-  text += " — " + std::to_string(stream.pages.size()) +
-          (stream.pages.size() > 1 ? " pages" : " page");
+  text +=
+      " — " + std::to_string(stream.pages.size()) + (stream.pages.size() > 1 ? " pages" : " page");
   text += stream.hasPage100 ? ", dont la 100" : ", sans la 100";
   return text;
 }
@@ -207,10 +207,10 @@ void TForm1::BuildMenus() {
   Fichier1->setObjectName(QStringLiteral("Fichier1"));
   Ouvrirbtx1 = AddEntry(Fichier1, "Ouvrirbtx1", QStringLiteral("Ouvrir"));
   Sauverbtx1 = AddEntry(Fichier1, "Sauverbtx1", QStringLiteral("Sauver"));
-  Ouvrirunenregistrement1 = AddEntry(Fichier1, "Ouvrirunenregistrement1",
-                                     QStringLiteral("Ouvrir un enregistrement…"));
-  Servicededmonstration1 = AddEntry(Fichier1, "Servicededmonstration1",
-                                    QStringLiteral("Service de démonstration"));
+  Ouvrirunenregistrement1 =
+      AddEntry(Fichier1, "Ouvrirunenregistrement1", QStringLiteral("Ouvrir un enregistrement…"));
+  Servicededmonstration1 =
+      AddEntry(Fichier1, "Servicededmonstration1", QStringLiteral("Service de démonstration"));
   Ouvrirunenregistrement1->setVisible(false);
   Servicededmonstration1->setVisible(false);
   d1 = AddEntry(Fichier1, "d1", QStringLiteral("Quitter"));
@@ -414,8 +414,7 @@ void TForm1::SetSourceTuner(SourceTuner* tuner) {
 
 void TForm1::Ouvrirunenregistrement1Click() {
   if (!tuner_) return;
-  const std::optional<QString> chosen =
-      dialogs_.OpenFileName(this, {kRecordingFilter, QString()});
+  const std::optional<QString> chosen = dialogs_.OpenFileName(this, {kRecordingFilter, QString()});
   if (!chosen) return;
   std::filesystem::path recording = PathOf(*chosen);
   // A transport stream with several teletext streams: the user picks one, the stream carrying

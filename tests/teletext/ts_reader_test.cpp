@@ -7,10 +7,10 @@
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "support/ts_builder.h"
 #include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
-#include "support/ts_builder.h"
 
 namespace {
 

@@ -1,0 +1,112 @@
+// "Ouvrir un enregistrement…" and "Service de démonstration": the emulated decoder tuned from the
+// window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/fake_driver.h"
+#include "support/scratch_folder.h"
+#include "support/ts_builder.h"
+#include "teletext/t42_packet.h"
+#include "window_fixture.h"
+
+namespace {
+
+using uitest::Find;
+using uitest::Trigger;
+
+// Remembers what it was asked to tune to; answers `error` to recordings.
+class FakeTuner : public ui::SourceTuner {
+ public:
+  std::string TuneRecording(const std::filesystem::path& recording) override {
+    tuned.push_back(recording.string());
+    return error;
+  }
+  void TuneDemoService() override { tuned.push_back("démo"); }
+
+  std::vector<std::string> tuned;
+  std::string error;
+};
+
+// A transport stream with a German stream of two 8xx pages (PID 0x100 + 1) and a French one
+// carrying page 100 (PID 0x100 + 2).
+std::filesystem::path TwoStreams(const std::filesystem::path& path) {
+  tstest::TsBuilder ts;
+  ts.Pat();
+  ts.Pmt({{0x101, {{"deu", teletext::TeletextType::kInitialPage, 800}}}, {0x102}});
+  ts.Pes(0x101, 0,
+         {teletext::MakeHeader({.magazine = 8, .page = 0x01}, "DEUTSCH"),
+          teletext::MakeHeader({.magazine = 8, .page = 0x02}, "DEUTSCH")});
+  ts.Pes(0x102, 0, {teletext::MakeHeader({.magazine = 1, .page = 0x00}, "FRANCAIS")});
+  support::WriteAll(path, ts.bytes);
+  return path;
+}
+
+class Recordings : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::Queue(driver, uitest::PageBytes(100, true, 0x20));
+    window.Start(driver);
+    window.form->SetSourceTuner(&tuner);
+  }
+
+  support::FakeDriver driver;
+  uitest::Window window;
+  FakeTuner tuner;
+  support::ScratchFolder folder;
+};
+
+TEST_F(Recordings, AreOfferedWithTheEmulatedDecoderOnly) {
+  support::FakeDriver other;
+  uitest::Window plain;
+  uitest::Queue(other, uitest::PageBytes(100, true, 0x20));
+  plain.Start(other);
+  for (const char* name : {"Ouvrirunenregistrement1", "Servicededmonstration1"}) {
+    EXPECT_FALSE(Find<QAction>(*plain.form, name)->isVisible()) << name;
+    EXPECT_TRUE(Find<QAction>(*window.form, name)->isVisible()) << name;
+  }
+}
+
+TEST_F(Recordings, AFileIsTunedToAndAnErrorSaidAndTheDemoComesBack) {
+  const auto t42 = folder / "soir.t42";
+  support::WriteAll(t42, support::Bytes(42 * 4, 0x15));
+  window.dialogs.fileName = uitest::NameOf(t42);
+  Trigger(*window.form, "Ouvrirunenregistrement1");
+  EXPECT_TRUE(window.dialogs.choices.empty()) << "one stream, nothing to choose";
+  ASSERT_EQ(tuner.tuned, std::vector<std::string>{t42.string()});
+  EXPECT_TRUE(window.dialogs.errors.empty());
+
+  tuner.error = "Impossible de lire « soir.t42 » : essai.";
+  Trigger(*window.form, "Ouvrirunenregistrement1");
+  EXPECT_EQ(window.dialogs.errors, std::vector<QString>{"Impossible de lire « soir.t42 » : essai."});
+
+  Trigger(*window.form, "Servicededmonstration1");
+  EXPECT_EQ(tuner.tuned.back(), "démo");
+
+  window.dialogs.fileName.reset();
+  const std::size_t before = tuner.tuned.size();
+  Trigger(*window.form, "Ouvrirunenregistrement1");
+  EXPECT_EQ(tuner.tuned.size(), before) << "Cancel";
+}
+
+TEST_F(Recordings, SeveralTeletextStreamsAreChosenFromWithPage100Offered) {
+  const auto ts = TwoStreams(folder / "deux.ts");
+  window.dialogs.fileName = uitest::NameOf(ts);
+  window.dialogs.choice = 0;
+  Trigger(*window.form, "Ouvrirunenregistrement1");
+  ASSERT_EQ(window.dialogs.choices.size(), 1u);
+  EXPECT_EQ(window.dialogs.choices[0].first,
+            (QStringList{"PID 0x0101 — deu — 2 pages, sans la 100",
+                         "PID 0x0102 — fra — 1 page, dont la 100"}));
+  EXPECT_EQ(window.dialogs.choices[0].second, 1) << "the stream with page 100 preselected";
+  EXPECT_EQ(tuner.tuned, std::vector<std::string>{ts.string() + ":257"});
+
+  window.dialogs.choice.reset();
+  Trigger(*window.form, "Ouvrirunenregistrement1");
+  EXPECT_EQ(tuner.tuned.size(), 1u) << "Cancel in the chooser tunes nothing";
+}
+
+}  // namespace
