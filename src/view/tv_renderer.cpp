@@ -20,11 +20,11 @@ constexpr int kDrawingWidth = kCellWidth * page::kColumns;
 constexpr int kDrawingHeight = kTopBand + kCellHeight * page::kPageRows;
 static_assert(kDrawingWidth == kPictureWidth && kDrawingHeight == kPictureHeight);
 
-// The pattern the cell shows when its character is visible: the glyph set's own, or one made in
+// The pattern the cell shows when its character is visible: the page's glyph, or one made in
 // `scratch` for a separated mosaic or half a double-height character.
-const Glyph& PatternOf(const TvCell& cell, teletext::NationalSubset subset, Glyph& scratch) {
-  if (!cell.separated && cell.part == CellPart::kWhole) return GlyphFor(subset, cell.code);
-  scratch = cell.separated ? SeparatedMosaic(cell.code) : GlyphFor(subset, cell.code);
+const Glyph& PatternOf(const TvCell& cell, const GlyphTable& glyphs, Glyph& scratch) {
+  if (!cell.separated && cell.part == CellPart::kWhole) return *glyphs[cell.code];
+  scratch = cell.separated ? SeparatedMosaic(cell.code) : *glyphs[cell.code];
   if (cell.part != CellPart::kWhole)
     scratch = StretchedHalf(scratch, cell.part == CellPart::kLowerHalf);
   return scratch;
@@ -43,15 +43,25 @@ struct PreparedCell {
 
 using PreparedRow = std::array<PreparedCell, page::kColumns>;
 
-// The cell as the options show it in this phase; `flashes` when its pixels differ between the
-// two phases.
-PreparedCell Prepare(const TvCell& cell, const TvOptions& options, Glyph& scratch, bool& flashes) {
+// A cell that is concealed, flashes, is a separated mosaic or half a double-height character, as
+// the options show it in this phase; `flashes` when its pixels differ between the two phases.
+PreparedCell PrepareSpecial(const TvCell& cell, const TvOptions& options, const GlyphTable& glyphs,
+                            Glyph& scratch, bool& flashes) {
   static constexpr Glyph kBlank{};
   const Glyph* glyph =
-      cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, options.subset, scratch);
+      cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, glyphs, scratch);
   flashes = cell.flash && !IsBlank(*glyph);
   if (flashes && !options.flashShown) glyph = &kBlank;
   return {glyph, PageColour[cell.foreground], PageColour[cell.background]};
+}
+
+// Any cell: most show their glyph as it is, looked up without further ado.
+inline PreparedCell Prepare(const TvCell& cell, const TvOptions& options, const GlyphTable& glyphs,
+                            Glyph& scratch, bool& flashes) {
+  if (cell.conceal || cell.flash || cell.separated || cell.part != CellPart::kWhole)
+    return PrepareSpecial(cell, options, glyphs, scratch, flashes);
+  flashes = false;
+  return {glyphs[cell.code], PageColour[cell.foreground], PageColour[cell.background]};
 }
 
 // A row of cells that lies wholly inside the picture, drawn one pixel row at a time.
@@ -93,6 +103,7 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   if (picture.IsNull()) picture = Picture(kPictureWidth, kPictureHeight);
   picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
+  const GlyphTable& glyphs = GlyphsOf(options.subset);
   TvFlash flash;
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
@@ -100,7 +111,7 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
-      prepared[c] = Prepare(cells[at], options, scratch[c], flashes);
+      prepared[c] = Prepare(cells[at], options, glyphs, scratch[c], flashes);
       if (flashes) {
         flash.any = true;
         flash.cells.set(at);
@@ -120,6 +131,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
                  const TvOptions& options, const std::bitset<page::kPageBytes>& cells) {
   if (cells.none() || picture.IsNull()) return;
   const TvCells decoded = DecodeTvPage(bytes);
+  const GlyphTable& glyphs = GlyphsOf(options.subset);
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
   for (int r = 0; r < page::kPageRows; ++r) {
@@ -129,7 +141,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       if (!cells.test(at)) continue;
       bool flashes = false;
-      prepared[c] = Prepare(decoded[at], options, scratch[c], flashes);
+      prepared[c] = Prepare(decoded[at], options, glyphs, scratch[c], flashes);
       DrawClippedRow(picture, top, prepared, kCellWidth * c, kCellWidth * (c + 1));
     }
   }
