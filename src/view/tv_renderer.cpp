@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "view/afficher.h"
 #include "view/glyph_row.h"
@@ -20,6 +21,16 @@ constexpr int kDrawingWidth = kCellWidth * page::kColumns;
 constexpr int kDrawingHeight = kTopBand + kCellHeight * page::kPageRows;
 static_assert(kDrawingWidth == kPictureWidth && kDrawingHeight == kPictureHeight);
 
+// Whether a glyph lights no pixel, in three loads rather than ten.
+bool IsBlank(const Glyph& glyph) {
+  std::uint64_t rows0to3, rows4to7;
+  std::uint32_t rows8to9;
+  std::memcpy(&rows0to3, glyph.data(), sizeof rows0to3);
+  std::memcpy(&rows4to7, glyph.data() + 4, sizeof rows4to7);
+  std::memcpy(&rows8to9, glyph.data() + 8, sizeof rows8to9);
+  return (rows0to3 | rows4to7 | rows8to9) == 0;
+}
+
 // The pattern the cell shows when its character is visible: the page's glyph, or one made in
 // `scratch` for a separated mosaic or half a double-height character.
 const Glyph& PatternOf(const TvCell& cell, const GlyphTable& glyphs, Glyph& scratch) {
@@ -28,10 +39,6 @@ const Glyph& PatternOf(const TvCell& cell, const GlyphTable& glyphs, Glyph& scra
   if (cell.part != CellPart::kWhole)
     scratch = StretchedHalf(scratch, cell.part == CellPart::kLowerHalf);
   return scratch;
-}
-
-bool IsBlank(const Glyph& glyph) {
-  return std::all_of(glyph.begin(), glyph.end(), [](std::uint16_t row) { return row == 0; });
 }
 
 // What one cell shows in this phase: its pattern and its colours, ready to write.
@@ -64,20 +71,20 @@ inline PreparedCell Prepare(const TvCell& cell, const TvOptions& options, const 
   return {glyphs[cell.code], PageColour[cell.foreground], PageColour[cell.background]};
 }
 
-// A row of cells that lies wholly inside the picture, drawn one pixel row at a time.
-void DrawWholeRow(Picture& picture, int top, const PreparedRow& cells) {
-  std::array<FourPixels, page::kColumns> background;
-  std::array<FourPixels, page::kColumns> difference;
-  for (int c = 0; c < page::kColumns; ++c) {
-    background[c] = Splat(cells[c].background);
-    difference[c] = Splat(cells[c].foreground ^ cells[c].background);
+// A cell that lies wholly inside the picture, its top left pixel at `out`. Drawn as soon as it
+// is prepared, its colours and pattern at hand for its ten pixel rows; a blank cell, as half the
+// cells of a page are, is only filled.
+void DrawWholeCell(std::uint32_t* out, std::size_t stride, const PreparedCell& cell) {
+  const FourPixels background = Splat(cell.background);
+  if (IsBlank(*cell.glyph)) {
+    for (int y = 0; y < kCellHeight; ++y, out += stride)
+      for (int group = 0; group < kCellWidth / 4; ++group)
+        std::memcpy(out + 4 * group, &background, sizeof background);
+    return;
   }
-  const std::size_t stride = static_cast<std::size_t>(picture.Width());
-  for (int y = 0; y < kCellHeight; ++y) {
-    std::uint32_t* out = picture.Data() + static_cast<std::size_t>(top + y) * stride;
-    for (int c = 0; c < page::kColumns; ++c, out += kCellWidth)
-      WriteGlyphRow(out, (*cells[c].glyph)[y], background[c], difference[c]);
-  }
+  const FourPixels difference = Splat(cell.foreground ^ cell.background);
+  for (int y = 0; y < kCellHeight; ++y, out += stride)
+    WriteGlyphRow(out, (*cell.glyph)[y], background, difference);
 }
 
 // The pixel columns [begin, end) of a row of cells, clipped to the picture, pixel by pixel.
@@ -107,7 +114,10 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   TvFlash flash;
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
+  const std::size_t stride = static_cast<std::size_t>(picture.Width());
   for (int r = 0; r < page::kPageRows; ++r) {
+    const int top = kTopBand + kCellHeight * r;
+    const bool whole = picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height();
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
@@ -116,13 +126,12 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
         flash.any = true;
         flash.cells.set(at);
       }
+      if (whole) {
+        DrawWholeCell(picture.Data() + static_cast<std::size_t>(top) * stride + kCellWidth * c,
+                      stride, prepared[c]);
+      }
     }
-    const int top = kTopBand + kCellHeight * r;
-    if (picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height()) {
-      DrawWholeRow(picture, top, prepared);
-    } else if (top < picture.Height()) {
-      DrawClippedRow(picture, top, prepared);
-    }
+    if (!whole && top < picture.Height()) DrawClippedRow(picture, top, prepared);
   }
   return flash;
 }
