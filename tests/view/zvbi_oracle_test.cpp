@@ -180,6 +180,8 @@ bool NamesNoLatinSubset(Region region, int option) {
 }
 
 // A difference chosen on purpose: where the renderer and libzvbi part ways, and why ours holds.
+// The French broadcast's X/26, X/27 and X/28 packets change no cell at Level 1 on either side, so
+// they need no entry.
 struct Deliberate {
   std::string_view name;
   std::string_view reason;
@@ -213,8 +215,9 @@ const std::array<Deliberate, 5> kDeliberate = {{
        return Swapped(c, NationalSubset::kLettishLithuanian, 0x5C, U'ę', U'ȩ');
      }},
     {"Option that names no Latin subset",
-     "the chip draws Latin letters only, so such a page shows in the plainest Latin set, English; "
-     "libzvbi draws the other alphabet, or the bare G0 set for an unassigned option",
+     "our glyphs are Latin only, so such a page shows in the plainest Latin set, English, as a "
+     "receiver without those alphabets shows it; libzvbi draws the other alphabet, or the bare G0 "
+     "set for an unassigned option",
      [](const Context& c) {
        return c.code < 0x80 && NamesNoLatinSubset(c.region, c.nationalOption) &&
               OnlyTheCharacterDiffers(c);
