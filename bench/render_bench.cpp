@@ -1,9 +1,12 @@
 // Afficher and the television renderer on real pages against the plainest drawing there is: one
-// fill of the same 480 x 260 area of the same picture. Prints the ratios render / fill at the end.
+// fill of the same picture's area (Afficher's 480 x 260, the television picture's 480 x 250); and
+// the television renderer against libzvbi drawing the same pages on a canvas of the same size,
+// where libzvbi was found. Prints the ratios with their goals at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -15,10 +18,19 @@
 #include <vector>
 
 #include "page/page_state.h"
+#include "support/broadcast_pages.h"
 #include "support/test_data.h"
+#include "teletext/national_region.h"
+#include "teletext/t42_reader.h"
 #include "view/afficher.h"
 #include "view/picture.h"
 #include "view/tv_renderer.h"
+
+#if TELETEXTE_HAVE_ZVBI
+#include <memory>
+
+#include "support/zvbi_decoder.h"
+#endif
 
 namespace {
 
@@ -100,12 +112,67 @@ void RenderPage(benchmark::State& run) {
 }
 BENCHMARK(RenderPage);
 
+// A page for the television renderer, with libzvbi's formatting of the same page.
+struct TvPage {
+  std::array<std::uint8_t, page::kPageBytes> bytes{};
+  view::TvOptions options;
+#if TELETEXTE_HAVE_ZVBI
+  std::unique_ptr<vbi_page> zvbi;
+#endif
+};
+
+TvPage BuiltTvPage() {
+  TvPage built;
+  const auto& display = BuiltPages().front().DisplayBuffer;
+  std::copy(display.begin(), display.begin() + page::kPageBytes, built.bytes.begin());
+  return built;
+}
+
+// Every page and subpage of the French broadcast as a decoder holds it once the recording is over
+// (the pages the oracle test holds against libzvbi's), each with its national set; where libzvbi
+// was found, only those it formats, each with its formatting.
+std::vector<TvPage> RecordedTvPages() {
+  std::vector<TvPage> pages;
+  const auto dir = support::TeletextDataDir();
+  if (!dir) return pages;
+  std::ifstream file(*dir / "t42" / "arte-tnt-fr.t42", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  const auto packets =
+      teletext::ReadT42(bytes, teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond));
+#if TELETEXTE_HAVE_ZVBI
+  support::ZvbiDecoder zvbi;
+  zvbi.Feed(packets);
+  zvbi.SetRegion(0);  // Western Europe, as below
+#endif
+  for (const support::BroadcastPage& broadcast : support::AssemblePages(packets)) {
+    TvPage tv;
+    tv.bytes = broadcast.bytes;
+    tv.options.subset =
+        teletext::SubsetFor(broadcast.nationalOption, teletext::Region::kWesternEurope);
+#if TELETEXTE_HAVE_ZVBI
+    tv.zvbi = zvbi.Fetch(broadcast.number, broadcast.subcode);
+    if (!tv.zvbi) continue;
+#endif
+    pages.push_back(std::move(tv));
+  }
+  return pages;
+}
+
+std::vector<TvPage>& TvPages() {
+  static std::vector<TvPage> pages = [] {
+    std::vector<TvPage> recorded = RecordedTvPages();
+    if (recorded.empty()) recorded.push_back(BuiltTvPage());
+    return recorded;
+  }();
+  return pages;
+}
+
 void RenderTvPage(benchmark::State& run) {
-  std::vector<page::PageState>& pages = Pages();
+  std::vector<TvPage>& pages = TvPages();
   view::Picture picture;
   std::size_t next = 0;
   for (auto _ : run) {
-    view::DrawTvPage(std::span(pages[next].DisplayBuffer).first<page::kPageBytes>(), picture);
+    view::DrawTvPage(pages[next].bytes, picture, pages[next].options);
     benchmark::DoNotOptimize(picture.Data());
     benchmark::ClobberMemory();
     next = next + 1 == pages.size() ? 0 : next + 1;
@@ -128,6 +195,43 @@ void FillDrawingArea(benchmark::State& run) {
 }
 BENCHMARK(FillDrawingArea);
 
+void FillTvPicture(benchmark::State& run) {
+  view::Picture picture;
+  view::DrawTvPage(TvPages().front().bytes, picture);  // the renderer's own picture
+  std::uint32_t colour = 0xFF000000;
+  for (auto _ : run) {
+    picture.FillRect(0, 0, picture.Width(), picture.Height(), colour);
+    benchmark::DoNotOptimize(picture.Data());
+    benchmark::ClobberMemory();
+    colour ^= 0x00010101;
+  }
+}
+BENCHMARK(FillTvPicture);
+
+#if TELETEXTE_HAVE_ZVBI
+// libzvbi draws the 40 columns of its 25 rows in cells of 12 x 10: 480 x 250, as ours.
+void DrawZvbiPage(benchmark::State& run) {
+  std::vector<TvPage>& pages = TvPages();
+  if (!pages.front().zvbi) {
+    run.SkipWithError("no recorded pages for libzvbi to draw");
+    return;
+  }
+  constexpr int kWidth = 480, kHeight = 250;
+  std::vector<std::uint32_t> canvas(kWidth * kHeight);
+  std::size_t next = 0;
+  for (auto _ : run) {
+    vbi_draw_vt_page_region(pages[next].zvbi.get(), VBI_PIXFMT_RGBA32_LE, canvas.data(),
+                            kWidth * sizeof(std::uint32_t), 0, 0, page::kColumns, page::kScreenRows,
+                            /*reveal=*/0, /*flash_on=*/1);
+    benchmark::DoNotOptimize(canvas.data());
+    benchmark::ClobberMemory();
+    next = next + 1 == pages.size() ? 0 : next + 1;
+  }
+  run.SetLabel(std::to_string(pages.size()) + " pages");
+}
+BENCHMARK(DrawZvbiPage);
+#endif
+
 // The console report, also keeping each benchmark's CPU time per iteration for the ratio (CPU
 // time, as other work on the machine stretches real time).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -144,17 +248,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios() const {
-    PrintRatio("RenderPage", "render/fill", 1.7);
-    PrintRatio("RenderTvPage", "tv render/fill", 2.0);
+    PrintRatio("RenderPage", "FillDrawingArea", "render/fill", "within 1.7");
+    PrintRatio("RenderTvPage", "FillTvPicture", "tv render/fill", "within 2");
+#if TELETEXTE_HAVE_ZVBI
+    PrintRatio("DrawZvbiPage", "RenderTvPage", "libzvbi draw/tv render", "at least 3");
+#else
+    std::cout << "libzvbi draw/tv render: skipped, libzvbi (pkg-config zvbi-0.2) was not found "
+                 "when configuring\n";
+#endif
   }
 
  private:
-  void PrintRatio(const std::string& benchmark, const char* what, double goal) const {
-    const auto render = secondsPerIteration_.find(benchmark);
-    const auto fill = secondsPerIteration_.find("FillDrawingArea");
-    if (render == secondsPerIteration_.end() || fill == secondsPerIteration_.end()) return;
-    std::cout << what << " ratio (CPU time): " << render->second / fill->second << " (goal: within "
-              << goal << ")\n";
+  void PrintRatio(const std::string& numerator, const std::string& denominator, const char* what,
+                  const char* goal) const {
+    const auto top = secondsPerIteration_.find(numerator);
+    const auto bottom = secondsPerIteration_.find(denominator);
+    if (top == secondsPerIteration_.end() || bottom == secondsPerIteration_.end()) return;
+    std::cout << what << " ratio (CPU time): " << top->second / bottom->second << " (goal: " << goal
+              << ")\n";
   }
 
   std::map<std::string, double> secondsPerIteration_;

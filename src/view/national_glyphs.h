@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "teletext/national_sets.h"
@@ -12,5 +13,10 @@ namespace view {
 // character, drawn in the style of our glyph set; elsewhere the same glyph as GlyphFor(code). The
 // French subset gives exactly GlyphFor's glyphs.
 const Glyph& GlyphFor(teletext::NationalSubset subset, std::uint8_t code);
+
+// GlyphFor(subset, code) of every code, at [code]: a renderer drawing a page looks its cells up
+// there, without a search of the national positions for each.
+using GlyphTable = std::array<const Glyph*, 256>;
+const GlyphTable& GlyphsOf(teletext::NationalSubset subset);
 
 }  // namespace view

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "view/afficher.h"
 #include "view/glyph_row.h"
@@ -20,18 +21,24 @@ constexpr int kDrawingWidth = kCellWidth * page::kColumns;
 constexpr int kDrawingHeight = kTopBand + kCellHeight * page::kPageRows;
 static_assert(kDrawingWidth == kPictureWidth && kDrawingHeight == kPictureHeight);
 
-// The pattern the cell shows when its character is visible: the glyph set's own, or one made in
+// Whether a glyph lights no pixel, in three loads rather than ten.
+bool IsBlank(const Glyph& glyph) {
+  std::uint64_t rows0to3, rows4to7;
+  std::uint32_t rows8to9;
+  std::memcpy(&rows0to3, glyph.data(), sizeof rows0to3);
+  std::memcpy(&rows4to7, glyph.data() + 4, sizeof rows4to7);
+  std::memcpy(&rows8to9, glyph.data() + 8, sizeof rows8to9);
+  return (rows0to3 | rows4to7 | rows8to9) == 0;
+}
+
+// The pattern the cell shows when its character is visible: the page's glyph, or one made in
 // `scratch` for a separated mosaic or half a double-height character.
-const Glyph& PatternOf(const TvCell& cell, teletext::NationalSubset subset, Glyph& scratch) {
-  if (!cell.separated && cell.part == CellPart::kWhole) return GlyphFor(subset, cell.code);
-  scratch = cell.separated ? SeparatedMosaic(cell.code) : GlyphFor(subset, cell.code);
+const Glyph& PatternOf(const TvCell& cell, const GlyphTable& glyphs, Glyph& scratch) {
+  if (!cell.separated && cell.part == CellPart::kWhole) return *glyphs[cell.code];
+  scratch = cell.separated ? SeparatedMosaic(cell.code) : *glyphs[cell.code];
   if (cell.part != CellPart::kWhole)
     scratch = StretchedHalf(scratch, cell.part == CellPart::kLowerHalf);
   return scratch;
-}
-
-bool IsBlank(const Glyph& glyph) {
-  return std::all_of(glyph.begin(), glyph.end(), [](std::uint16_t row) { return row == 0; });
 }
 
 // What one cell shows in this phase: its pattern and its colours, ready to write.
@@ -43,31 +50,41 @@ struct PreparedCell {
 
 using PreparedRow = std::array<PreparedCell, page::kColumns>;
 
-// The cell as the options show it in this phase; `flashes` when its pixels differ between the
-// two phases.
-PreparedCell Prepare(const TvCell& cell, const TvOptions& options, Glyph& scratch, bool& flashes) {
+// A cell that is concealed, flashes, is a separated mosaic or half a double-height character, as
+// the options show it in this phase; `flashes` when its pixels differ between the two phases.
+PreparedCell PrepareSpecial(const TvCell& cell, const TvOptions& options, const GlyphTable& glyphs,
+                            Glyph& scratch, bool& flashes) {
   static constexpr Glyph kBlank{};
   const Glyph* glyph =
-      cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, options.subset, scratch);
+      cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, glyphs, scratch);
   flashes = cell.flash && !IsBlank(*glyph);
   if (flashes && !options.flashShown) glyph = &kBlank;
   return {glyph, PageColour[cell.foreground], PageColour[cell.background]};
 }
 
-// A row of cells that lies wholly inside the picture, drawn one pixel row at a time.
-void DrawWholeRow(Picture& picture, int top, const PreparedRow& cells) {
-  std::array<FourPixels, page::kColumns> background;
-  std::array<FourPixels, page::kColumns> difference;
-  for (int c = 0; c < page::kColumns; ++c) {
-    background[c] = Splat(cells[c].background);
-    difference[c] = Splat(cells[c].foreground ^ cells[c].background);
+// Any cell: most show their glyph as it is, looked up without further ado.
+inline PreparedCell Prepare(const TvCell& cell, const TvOptions& options, const GlyphTable& glyphs,
+                            Glyph& scratch, bool& flashes) {
+  if (cell.conceal || cell.flash || cell.separated || cell.part != CellPart::kWhole)
+    return PrepareSpecial(cell, options, glyphs, scratch, flashes);
+  flashes = false;
+  return {glyphs[cell.code], PageColour[cell.foreground], PageColour[cell.background]};
+}
+
+// A cell that lies wholly inside the picture, its top left pixel at `out`. Drawn as soon as it
+// is prepared, its colours and pattern at hand for its ten pixel rows; a blank cell, as half the
+// cells of a page are, is only filled.
+void DrawWholeCell(std::uint32_t* out, std::size_t stride, const PreparedCell& cell) {
+  const FourPixels background = Splat(cell.background);
+  if (IsBlank(*cell.glyph)) {
+    for (int y = 0; y < kCellHeight; ++y, out += stride)
+      for (int group = 0; group < kCellWidth / 4; ++group)
+        std::memcpy(out + 4 * group, &background, sizeof background);
+    return;
   }
-  const std::size_t stride = static_cast<std::size_t>(picture.Width());
-  for (int y = 0; y < kCellHeight; ++y) {
-    std::uint32_t* out = picture.Data() + static_cast<std::size_t>(top + y) * stride;
-    for (int c = 0; c < page::kColumns; ++c, out += kCellWidth)
-      WriteGlyphRow(out, (*cells[c].glyph)[y], background[c], difference[c]);
-  }
+  const FourPixels difference = Splat(cell.foreground ^ cell.background);
+  for (int y = 0; y < kCellHeight; ++y, out += stride)
+    WriteGlyphRow(out, (*cell.glyph)[y], background, difference);
 }
 
 // The pixel columns [begin, end) of a row of cells, clipped to the picture, pixel by pixel.
@@ -93,25 +110,28 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   if (picture.IsNull()) picture = Picture(kPictureWidth, kPictureHeight);
   picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
+  const GlyphTable& glyphs = GlyphsOf(options.subset);
   TvFlash flash;
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
+  const std::size_t stride = static_cast<std::size_t>(picture.Width());
   for (int r = 0; r < page::kPageRows; ++r) {
+    const int top = kTopBand + kCellHeight * r;
+    const bool whole = picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height();
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
-      prepared[c] = Prepare(cells[at], options, scratch[c], flashes);
+      prepared[c] = Prepare(cells[at], options, glyphs, scratch[c], flashes);
       if (flashes) {
         flash.any = true;
         flash.cells.set(at);
       }
+      if (whole) {
+        DrawWholeCell(picture.Data() + static_cast<std::size_t>(top) * stride + kCellWidth * c,
+                      stride, prepared[c]);
+      }
     }
-    const int top = kTopBand + kCellHeight * r;
-    if (picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height()) {
-      DrawWholeRow(picture, top, prepared);
-    } else if (top < picture.Height()) {
-      DrawClippedRow(picture, top, prepared);
-    }
+    if (!whole && top < picture.Height()) DrawClippedRow(picture, top, prepared);
   }
   return flash;
 }
@@ -120,6 +140,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
                  const TvOptions& options, const std::bitset<page::kPageBytes>& cells) {
   if (cells.none() || picture.IsNull()) return;
   const TvCells decoded = DecodeTvPage(bytes);
+  const GlyphTable& glyphs = GlyphsOf(options.subset);
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
   for (int r = 0; r < page::kPageRows; ++r) {
@@ -129,7 +150,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       if (!cells.test(at)) continue;
       bool flashes = false;
-      prepared[c] = Prepare(decoded[at], options, scratch[c], flashes);
+      prepared[c] = Prepare(decoded[at], options, glyphs, scratch[c], flashes);
       DrawClippedRow(picture, top, prepared, kCellWidth * c, kCellWidth * (c + 1));
     }
   }

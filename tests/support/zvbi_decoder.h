@@ -1,0 +1,45 @@
+#pragma once
+
+#include <libzvbi.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "teletext/packet_source.h"
+
+namespace support {
+
+// libzvbi's teletext decoder fed with T42 packets as a VBI capture would deliver them: a test's
+// and a benchmark's independent reference.
+class ZvbiDecoder {
+ public:
+  ZvbiDecoder();
+  ~ZvbiDecoder();
+  ZvbiDecoder(const ZvbiDecoder&) = delete;
+  ZvbiDecoder& operator=(const ZvbiDecoder&) = delete;
+
+  // One packet per video frame, each a teletext B line.
+  void Feed(const std::vector<teletext::Packet>& packets);
+
+  // The pages libzvbi has stored, as (number, subcode), ordered.
+  const std::set<std::pair<int, int>>& StoredPages() const { return stored_; }
+
+  // The character set region, as libzvbi numbers it (0 Western Europe, 8 Central Europe, ...):
+  // the national option bits of a page choose within it.
+  void SetRegion(int region);
+
+  // The page formatted at Level 1 without navigation; null when libzvbi declines to format it (a
+  // page that is not text, or one it does not hold).
+  std::unique_ptr<vbi_page> Fetch(int number, int subcode) const;
+
+ private:
+  static void OnEvent(vbi_event* event, void* self);
+
+  vbi_decoder* decoder_;
+  double time_ = 0;
+  std::set<std::pair<int, int>> stored_;
+};
+
+}  // namespace support

@@ -1,0 +1,396 @@
+// libzvbi as an oracle for the television renderer: libzvbi decodes the recorded packets and
+// formats each page it holds at Level 1, as the chip shows pages; DecodeTvPage decodes the same
+// page as our own assembly of the packets holds it. Every cell must agree on its character,
+// colours, size, flash and conceal, but for the differences listed in kDeliberate, each chosen
+// on purpose.
+#include <gtest/gtest.h>
+
+#include "support/recorded_data_test.h"
+
+#if TELETEXTE_HAVE_ZVBI
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/broadcast_pages.h"
+#include "support/zvbi_decoder.h"
+#include "teletext/national_region.h"
+#include "teletext/national_sets.h"
+#include "teletext/t42_packet.h"
+#include "teletext/t42_reader.h"
+#include "teletext/tti_reader.h"
+#include "teletext/tti_source.h"
+#include "view/tv_cells.h"
+
+namespace {
+
+using teletext::NationalSubset;
+using teletext::Region;
+
+// libzvbi's number for each region's group of character sets.
+struct RegionCode {
+  Region region;
+  int zvbi;
+};
+constexpr std::array<RegionCode, 7> kRegionCodes = {{{Region::kWesternEurope, 0},
+                                                     {Region::kCentralEurope, 8},
+                                                     {Region::kSouthernEurope, 16},
+                                                     {Region::kSouthEasternEurope, 24},
+                                                     {Region::kEasternEurope, 32},
+                                                     {Region::kTurkey, 48},
+                                                     {Region::kArabWorld, 64}}};
+
+// libzvbi shows block mosaics as private-use characters: U+EE00 plus the code, less 0x20 for the
+// separated form.
+constexpr char32_t kMosaics = 0xEE00;
+constexpr char32_t kSeparatedOffset = 0x20;
+
+// A cell as both sides describe it. A blank cell, whether a space or an empty mosaic of either
+// form, shows as U+0020: they draw the same.
+struct Shown {
+  char32_t character = U' ';
+  int foreground = 7;
+  int background = 0;
+  int size = VBI_NORMAL_SIZE;
+  bool flash = false;
+  bool conceal = false;
+
+  bool operator==(const Shown&) const = default;
+};
+
+char32_t Blanked(char32_t c) {
+  return c == kMosaics + 0x20 || c == kMosaics + 0x20 - kSeparatedOffset ? U' ' : c;
+}
+
+Shown OurCell(const view::TvCell& cell, NationalSubset subset) {
+  Shown shown;
+  if (cell.code >= 0xA0) {
+    shown.character = kMosaics + (cell.code & 0x7F) - (cell.separated ? kSeparatedOffset : 0);
+  } else {
+    shown.character = teletext::NationalCharacter(subset, cell.code);
+  }
+  shown.character = Blanked(shown.character);
+  shown.foreground = cell.foreground;
+  shown.background = cell.background;
+  shown.size = cell.part == view::CellPart::kUpperHalf   ? VBI_DOUBLE_HEIGHT
+               : cell.part == view::CellPart::kLowerHalf ? VBI_DOUBLE_HEIGHT2
+                                                         : VBI_NORMAL_SIZE;
+  shown.flash = cell.flash;
+  shown.conceal = cell.conceal;
+  return shown;
+}
+
+Shown TheirCell(const vbi_char& cell) {
+  return {Blanked(cell.unicode),
+          static_cast<int>(cell.foreground),
+          static_cast<int>(cell.background),
+          static_cast<int>(cell.size),
+          cell.flash != 0,
+          cell.conceal != 0};
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string Describe(const Shown& cell) {
+  static constexpr std::array<const char*, 8> kSizes = {
+      "normal",   "double width", "double height upper", "double size",
+      "over top", "over bottom",  "double height lower", "double size lower"};
+  char text[96];
+  std::snprintf(text, sizeof text, "U+%04X '%s' fg %d bg %d %s%s%s",
+                static_cast<unsigned>(cell.character), Utf8(cell.character).c_str(),
+                cell.foreground, cell.background,
+                cell.size >= 0 && cell.size < 8 ? kSizes[static_cast<std::size_t>(cell.size)] : "?",
+                cell.flash ? " flash" : "", cell.conceal ? " conceal" : "");
+  return text;
+}
+
+// What is known of a cell where the two sides differ.
+struct Context {
+  std::uint8_t code;  // our cell's, as DecodeTvPage gives it
+  NationalSubset subset;
+  Region region;
+  int nationalOption;
+  const Shown& ours;
+  const Shown& theirs;
+};
+
+bool OnlyTheCharacterDiffers(const Context& c) {
+  Shown ours = c.ours;
+  ours.character = c.theirs.character;
+  return ours == c.theirs;
+}
+
+// The national character at `code` of `subset` is `ours` here and `zvbi` in libzvbi.
+bool Swapped(const Context& c, NationalSubset subset, std::uint8_t code, char32_t ours,
+             char32_t zvbi) {
+  return c.subset == subset && c.code == code && c.ours.character == ours &&
+         c.theirs.character == zvbi && OnlyTheCharacterDiffers(c);
+}
+
+// The options, as headers carry them (C12 + 2 C13 + 4 C14), that name no Latin subset in a
+// region: libzvbi then shows Cyrillic, Greek or Arabic letters, or for an option the region leaves
+// unassigned the G0 set bare (# ¤ @ [ \ ] ^ _ ` { ¦ } ~ at the national positions).
+constexpr std::uint8_t Options(std::initializer_list<int> options) {
+  std::uint8_t mask = 0;
+  for (const int option : options) mask |= static_cast<std::uint8_t>(1 << option);
+  return mask;
+}
+struct NoLatinSubset {
+  Region region;
+  std::uint8_t options;
+};
+constexpr std::array<NoLatinSubset, 7> kNoLatinSubset = {{
+    {Region::kWesternEurope, Options({7})},
+    {Region::kCentralEurope, Options({5, 7})},
+    {Region::kSouthernEurope, Options({7})},
+    {Region::kSouthEasternEurope, Options({0, 1, 2, 3, 4, 6})},
+    {Region::kEasternEurope, Options({0, 1, 5, 7})},    // 0, 1, 5: Cyrillic
+    {Region::kTurkey, Options({0, 1, 2, 4, 5, 6, 7})},  // 7: Greek
+    {Region::kArabWorld, Options({2, 3, 4, 5, 6, 7})},  // 7: Arabic
+}};
+
+bool NamesNoLatinSubset(Region region, int option) {
+  return std::any_of(kNoLatinSubset.begin(), kNoLatinSubset.end(), [&](const NoLatinSubset& n) {
+    return n.region == region && (n.options >> option & 1) != 0;
+  });
+}
+
+// A difference chosen on purpose: where the renderer and libzvbi part ways, and why ours holds.
+// The French broadcast's X/26, X/27 and X/28 packets change no cell at Level 1 on either side, so
+// they need no entry.
+struct Deliberate {
+  std::string_view name;
+  std::string_view reason;
+  bool (*explains)(const Context&);
+};
+
+const std::array<Deliberate, 5> kDeliberate = {{
+    {"Turkish currency sign",
+     "the set draws T and L joined, the Turkish lira's sign: Unicode has it as U+20BA; libzvbi, "
+     "older than that, gives a private-use code no font draws",
+     [](const Context& c) { return Swapped(c, NationalSubset::kTurkish, 0x23, U'₺', 0xE800); }},
+    {"Serbian/Croatian/Slovenian D with stroke",
+     "these languages write Đ and đ; libzvbi gives the Icelandic eth (Ð, ð), alike only as a "
+     "capital",
+     [](const Context& c) {
+       constexpr auto kSubset = NationalSubset::kSerbianCroatianSlovenian;
+       return Swapped(c, kSubset, 0x5D, U'Đ', U'Ð') || Swapped(c, kSubset, 0x7D, U'đ', U'ð');
+     }},
+    {"Romanian A with breve and I with circumflex",
+     "Romanian writes Ă, ă and Î at 5/D, 7/D and 5/E; libzvbi gives A with caron and I with "
+     "acute (Ǎ, ǎ, Í), letters Romanian does not use",
+     [](const Context& c) {
+       constexpr auto kSubset = NationalSubset::kRomanian;
+       return Swapped(c, kSubset, 0x5D, U'Ă', U'Ǎ') || Swapped(c, kSubset, 0x7D, U'ă', U'ǎ') ||
+              Swapped(c, kSubset, 0x5E, U'Î', U'Í');
+     }},
+    {"Lithuanian e with ogonek",
+     "Lithuanian writes ę at 5/C; libzvbi gives e with cedilla (ȩ), a letter of neither Lettish "
+     "nor Lithuanian",
+     [](const Context& c) {
+       return Swapped(c, NationalSubset::kLettishLithuanian, 0x5C, U'ę', U'ȩ');
+     }},
+    {"Option that names no Latin subset",
+     "our glyphs are Latin only, so such a page shows in the plainest Latin set, English, as a "
+     "receiver without those alphabets shows it; libzvbi draws the other alphabet, or the bare G0 "
+     "set for an unassigned option",
+     [](const Context& c) {
+       return c.code < 0x80 && NamesNoLatinSubset(c.region, c.nationalOption) &&
+              OnlyTheCharacterDiffers(c);
+     }},
+}};
+
+// The packets, and how libzvbi and our assembly of them each hold the pages.
+struct Stream {
+  std::vector<support::BroadcastPage> pages;
+  std::unique_ptr<support::ZvbiDecoder> zvbi;
+};
+
+Stream Decode(const std::vector<teletext::Packet>& packets) {
+  Stream stream{support::AssemblePages(packets), std::make_unique<support::ZvbiDecoder>()};
+  stream.zvbi->Feed(packets);
+  return stream;
+}
+
+std::vector<teletext::Packet> FrenchPackets(const std::filesystem::path& dataDir) {
+  std::ifstream file(dataDir / "t42" / "arte-tnt-fr.t42", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  return teletext::ReadT42(bytes, teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond));
+}
+
+// The Teefax pages as the program plays them, until every subpage has been sent and ended by the
+// header after it.
+std::vector<teletext::Packet> TeefaxPackets(const std::filesystem::path& dataDir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir / "tti" / "teefax"))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<teletext::TtiPage> pages;
+  std::set<std::pair<int, int>> unsent;
+  for (const auto& path : files) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    for (teletext::TtiPage& page : teletext::ParseTti(text).pages) {
+      for (const auto& subpage : page.subpages) unsent.emplace(page.number, subpage.subcode);
+      pages.push_back(std::move(page));
+    }
+  }
+  const auto source =
+      teletext::MakeTtiSource(std::move(pages), std::string(teletext::kDefaultTtiHeader), "Teefax",
+                              [] { return std::chrono::system_clock::from_time_t(0); });
+  constexpr int kEnough = 1'000'000;
+  std::vector<teletext::Packet> packets;
+  while (static_cast<int>(packets.size()) < kEnough) {
+    packets.push_back(source->Next());
+    if (teletext::DecodeAddress(packets.back())->row != 0) continue;
+    if (unsent.empty()) break;
+    const teletext::HeaderFields header = teletext::DecodeHeader(packets.back()).fields;
+    unsent.erase({header.magazine << 8 | header.page, header.subcode});
+  }
+  EXPECT_TRUE(unsent.empty()) << unsent.size() << " subpages never sent";
+  return packets;
+}
+
+std::string PageName(const support::BroadcastPage& page) {
+  char name[32];
+  std::snprintf(name, sizeof name, "page %03X/%04X", static_cast<unsigned>(page.number),
+                static_cast<unsigned>(page.subcode));
+  return name;
+}
+
+// Counts of the deliberate differences met, by name.
+using Tally = std::map<std::string_view, int>;
+
+// Sets every cell of our decoding of the page against libzvbi's; returns the differences that no
+// entry of kDeliberate explains.
+std::vector<std::string> Compare(const support::BroadcastPage& page, const vbi_page& theirs,
+                                 Region region, Tally& tally) {
+  const view::TvCells cells = view::DecodeTvPage(page.bytes);
+  const NationalSubset subset = teletext::SubsetFor(page.nationalOption, region);
+  std::vector<std::string> faults;
+  for (int row = 0; row < page::kPageRows; ++row) {
+    // libzvbi writes its own page number in columns 0-7 of the header row, where the broadcast
+    // sends none: only the header text from column 8 on is compared.
+    for (int column = row == 0 ? 8 : 0; column < page::kColumns; ++column) {
+      const Shown ours =
+          OurCell(cells[static_cast<std::size_t>(page::kColumns * row + column)], subset);
+      const Shown their = TheirCell(theirs.text[theirs.columns * row + column]);
+      if (ours == their) continue;
+      const std::uint8_t code = cells[static_cast<std::size_t>(page::kColumns * row + column)].code;
+      const Context context{code, subset, region, page.nationalOption, ours, their};
+      const auto deliberate =
+          std::find_if(kDeliberate.begin(), kDeliberate.end(),
+                       [&](const Deliberate& d) { return d.explains(context); });
+      if (deliberate != kDeliberate.end()) {
+        ++tally[deliberate->name];
+        continue;
+      }
+      faults.push_back(PageName(page) + " row " + std::to_string(row) + " column " +
+                       std::to_string(column) + ": ours " + Describe(ours) + ", libzvbi " +
+                       Describe(their));
+    }
+  }
+  return faults;
+}
+
+// Whether a viewer can key the page in: page digits 0-9. The others carry data, such as the
+// navigation tables libzvbi reads rather than shows.
+bool IsDecimal(int number) {
+  return (number & 0x0F) <= 9 && (number >> 4 & 0x0F) <= 9;
+}
+
+// Every page libzvbi formats must be one of ours and show as ours does, and every decimal page of
+// ours must be one it formats.
+void ExpectSameShow(const Stream& stream, Region region, int zvbiRegion, Tally& tally) {
+  stream.zvbi->SetRegion(zvbiRegion);
+  std::map<std::pair<int, int>, const support::BroadcastPage*> ours;
+  for (const auto& page : stream.pages) ours[{page.number, page.subcode}] = &page;
+  std::set<std::pair<int, int>> compared;
+  for (const auto& key : stream.zvbi->StoredPages()) {
+    const auto theirs = stream.zvbi->Fetch(key.first, key.second);
+    if (!theirs) continue;
+    const auto found = ours.find(key);
+    ASSERT_NE(found, ours.end()) << "libzvbi holds page " << std::hex << key.first << "/"
+                                 << key.second << ", our assembly does not";
+    compared.insert(key);
+    constexpr std::size_t kListed = 12;
+    const std::vector<std::string> faults = Compare(*found->second, *theirs, region, tally);
+    std::string listed;
+    for (std::size_t i = 0; i < std::min(faults.size(), kListed); ++i) listed += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " cells differ in "
+                                << teletext::RegionName(region) << ", the first ones:\n"
+                                << listed;
+  }
+  for (const auto& [key, page] : ours) {
+    if (IsDecimal(key.first)) {
+      EXPECT_TRUE(compared.contains(key)) << PageName(*page) << " was not formatted by libzvbi";
+    }
+  }
+}
+
+void PrintTally(const Tally& tally) {
+  for (const auto& [name, count] : tally)
+    std::printf("deliberate difference \"%.*s\": %d cells\n", static_cast<int>(name.size()),
+                name.data(), count);
+}
+
+using ZvbiOracle = support::RecordedDataTest;
+
+TEST_F(ZvbiOracle, FrenchBroadcastShowsAsLibzvbiShowsIt) {
+  const Stream stream = Decode(FrenchPackets(DataDir()));
+  Tally tally;
+  ExpectSameShow(stream, Region::kWesternEurope, 0, tally);
+  PrintTally(tally);
+}
+
+TEST_F(ZvbiOracle, TeefaxPagesShowAsLibzvbiShowsThemInEveryRegion) {
+  const Stream stream = Decode(TeefaxPackets(DataDir()));
+  Tally tally;
+  for (const RegionCode& code : kRegionCodes) ExpectSameShow(stream, code.region, code.zvbi, tally);
+  PrintTally(tally);
+}
+
+}  // namespace
+
+#else
+
+namespace {
+
+constexpr const char* kNoZvbi =
+    "libzvbi not found when configuring (pkg-config zvbi-0.2): install libzvbi-dev";
+
+TEST(ZvbiOracle, FrenchBroadcastShowsAsLibzvbiShowsIt) {
+  GTEST_SKIP() << kNoZvbi;
+}
+
+TEST(ZvbiOracle, TeefaxPagesShowAsLibzvbiShowsThemInEveryRegion) {
+  GTEST_SKIP() << kNoZvbi;
+}
+
+}  // namespace
+
+#endif
