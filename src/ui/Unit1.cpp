@@ -49,8 +49,8 @@ const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)"
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
 const QString kDefaultSuffix = QStringLiteral("btx");
 const QString kTitle = QStringLiteral("Décodeur Télétexte");
-const QString kRecordingFilter = QStringLiteral(
-    "Enregistrements télétexte (*.t42 *.ts *.m2ts *.mts *.tti *.ttix);;Tous les fichiers (*)");
+const QString kRecordingFilter =
+    QStringLiteral("Enregistrements télétexte (*.t42 *.ts *.m2ts *.mts *.tti *.ttix)");
 const QString kBusFailure = QStringLiteral("Bus I2C en échec");
 const QString kBusFailureDetail = QStringLiteral(
     "Un échange avec le décodeur n'a pas abouti : rien n'en a été gardé. Le programme "

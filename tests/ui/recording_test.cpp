@@ -81,7 +81,8 @@ TEST_F(Recordings, AFileIsTunedToAndAnErrorSaidAndTheDemoComesBack) {
 
   tuner.error = "Impossible de lire « soir.t42 » : essai.";
   Trigger(*window.form, "Ouvrirunenregistrement1");
-  EXPECT_EQ(window.dialogs.errors, std::vector<QString>{"Impossible de lire « soir.t42 » : essai."});
+  EXPECT_EQ(window.dialogs.errors,
+            std::vector<QString>{"Impossible de lire « soir.t42 » : essai."});
 
   Trigger(*window.form, "Servicededmonstration1");
   EXPECT_EQ(tuner.tuned.back(), "démo");
