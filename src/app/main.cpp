@@ -57,53 +57,60 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
   parser.setApplicationDescription(
-      QStringLiteral("Teletext decoder: shows, saves and captures teletext pages."));
-  parser.addOption(
-      {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
-  parser.addVersionOption();
+      QStringLiteral("Décodeur télétexte : affiche, sauve et capture les pages de télétexte."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Afficher cette aide."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Afficher la version du programme."));
   const QCommandLineOption source(
       QStringLiteral("source"),
-      QStringLiteral("Feed the emulated decoder from a recording (T42 file, DVB .ts or .m2ts, "
-                     "FILE.ts:PID for another teletext stream) or from TTI pages (a file or a "
-                     "folder)."),
-      QStringLiteral("FILE"));
+      QStringLiteral("Alimenter le décodeur émulé par un enregistrement (fichier T42, .ts ou "
+                     ".m2ts DVB, FICHIER.ts:PID pour un autre flux télétexte) ou par des pages "
+                     "TTI (un fichier ou un dossier)."),
+      QStringLiteral("FICHIER"));
   const QCommandLineOption bus(
       QStringLiteral("bus"),
-      QStringLiteral("Use the real decoder on the Linux I2C adapter /dev/i2c-N (N or a path)."),
-      QStringLiteral("DEVICE"));
+      QStringLiteral("Utiliser le vrai décodeur, sur l'adaptateur I2C Linux /dev/i2c-N (N ou un "
+                     "chemin)."),
+      QStringLiteral("ADAPTATEUR"));
   const QCommandLineOption noDecoder(QStringLiteral("no-decoder"),
-                                     QStringLiteral("Start as on a PC without a decoder."));
-  const QCommandLineOption trace(QStringLiteral("trace"),
-                                 QStringLiteral("Log every driver call to FILE, one line each."),
-                                 QStringLiteral("FILE"));
+                                     QStringLiteral("Démarrer comme sur un PC sans décodeur."));
+  const QCommandLineOption trace(
+      QStringLiteral("trace"),
+      QStringLiteral("Noter chaque appel au pilote dans FICHIER, un par ligne."),
+      QStringLiteral("FICHIER"));
   const QCommandLineOption rate(
       QStringLiteral("rate"),
-      QStringLiteral("Packets per second for a source without timing of its own (T42, TTI); "
-                     "default %1.")
+      QStringLiteral("Paquets par seconde d'une source sans cadence propre (T42, TTI) ; %1 par "
+                     "défaut.")
           .arg(teletext::kDefaultPacketsPerSecond),
       QStringLiteral("N"));
   const QCommandLineOption faults(
       QStringLiteral("faults"),
-      QStringLiteral("Make the emulated decoder's bus misbehave, LIST being comma-separated "
-                     "nack=P, busy=P, corrupt=P (P from 0 to 1), unplug=A+B (answering A "
-                     "seconds, then not for B, over and over), stretch=MS, seed=N."),
-      QStringLiteral("LIST"));
+      QStringLiteral("Simuler des pannes sur le bus du décodeur émulé. LISTE : nack=P, busy=P, "
+                     "corrupt=P (P de 0 à 1), unplug=A+B (le décodeur répond A secondes, puis se "
+                     "tait B secondes, et ainsi de suite), stretch=MS, seed=N, séparés par des "
+                     "virgules."),
+      QStringLiteral("LISTE"));
   const QCommandLineOption cold(
       QStringLiteral("cold"),
-      QStringLiteral("Start the emulated decoder as just switched on, with nothing received yet, "
-                     "instead of as a board that has been receiving page 100."));
+      QStringLiteral("Démarrer le décodeur émulé comme à la mise sous tension, sans rien de reçu, "
+                     "au lieu d'une carte qui reçoit déjà la page 100."));
   const QCommandLineOption television(
       QStringLiteral("tv"),
-      QStringLiteral("Show pages as a television does (\"Affichage\" > \"Rendu télévision\")."));
+      QStringLiteral(
+          "Afficher les pages comme à la télévision (« Affichage » > « Rendu télévision »)."));
   const QCommandLineOption zoom(
       QStringLiteral("zoom"),
-      QStringLiteral("Show the page picture N times larger, N from 1 to %1.").arg(ui::kLargestZoom),
+      QStringLiteral("Agrandir l'image de la page N fois, N de 1 à %1.").arg(ui::kLargestZoom),
       QStringLiteral("N"));
   const QCommandLineOption live(
       QStringLiteral("live"),
-      QStringLiteral("Draw pages as they arrive, with the remote-control keys (\"Affichage\" > "
-                     "\"Pages en direct\")."));
-  parser.addOptions({source, bus, noDecoder, trace, rate, faults, cold, television, zoom, live});
+      QStringLiteral("Dessiner les pages à mesure qu'elles arrivent, avec les touches de la "
+                     "télécommande (« Affichage » > « Pages en direct »)."));
+  const QList<QCommandLineOption> options{help, version, source, bus,        noDecoder, trace,
+                                          rate, faults,  cold,   television, zoom,      live};
+  parser.addOptions(options);
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
@@ -183,6 +190,15 @@ int FailUsage(const std::string& message) {
   return Fail(message + "\nTry 'teletexte --help'.");
 }
 
+// Qt heads its help in English, and no translation can be loaded before the application exists.
+std::string HelpText(const QCommandLineParser& parser) {
+  return parser.helpText()
+      .replace(QStringLiteral("Usage: <executable_name>"),
+               QStringLiteral("Utilisation : teletexte"))
+      .replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptions :\n"))
+      .toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -198,9 +214,7 @@ int main(int argc, char* argv[]) {
   const ParsedCommandLine parsed = ParseCommandLine(parser, arguments);
   if (!parsed.error.empty()) return FailUsage(parsed.error);
   if (parser.isSet(QStringLiteral("help"))) {
-    std::cout << parser.helpText()
-                     .replace(QStringLiteral("<executable_name>"), QStringLiteral("teletexte"))
-                     .toStdString();
+    std::cout << HelpText(parser);
     return 0;
   }
   if (parser.isSet(QStringLiteral("version"))) {
