@@ -55,6 +55,57 @@ struct ParsedCommandLine {
   std::string error;
 };
 
+// An option's name as typed: one dash before a letter, two before a word.
+std::string Typed(const QString& name) {
+  return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+// Whether the option named takes a value; nothing for a name that is no option.
+std::optional<bool> TakesValue(const QList<QCommandLineOption>& options, const QString& name) {
+  for (const QCommandLineOption& option : options)
+    if (option.names().contains(name)) return !option.valueName().isEmpty();
+  return std::nullopt;
+}
+
+// What Qt's parser refused, in our words: its own are English, and no translation can be loaded
+// before the application exists. Past the unknown names it reports, its refusals are about
+// values, found here by reading the arguments as it does.
+std::string ParserMistake(const QCommandLineParser& parser, const QStringList& arguments,
+                          const QList<QCommandLineOption>& options) {
+  QStringList unknown = parser.unknownOptionNames();
+  unknown.removeDuplicates();
+  if (!unknown.isEmpty()) {
+    std::string names;
+    for (const QString& name : unknown) names += (names.empty() ? "" : ", ") + Typed(name);
+    return (unknown.size() == 1 ? "Option inconnue : " : "Options inconnues : ") + names + ".";
+  }
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--")) break;
+    if (argument.size() < 2 || !argument.startsWith(u'-')) continue;
+    QString name;
+    bool joined = false;  // the value is written in the argument, after the name
+    if (argument.startsWith(QStringLiteral("--"))) {
+      name = argument.mid(2).section(u'=', 0, 0);
+      joined = argument.contains(u'=');
+    } else {
+      // Letters run together ("-hv") up to one whose value follows it.
+      for (qsizetype at = 1; at < argument.size() && !joined; ++at) {
+        name = argument.at(at);
+        joined = at + 1 < argument.size() &&
+                 (TakesValue(options, name).value_or(false) || argument.at(at + 1) == u'=');
+      }
+    }
+    const std::optional<bool> takesValue = TakesValue(options, name);
+    if (takesValue == false && joined) return Typed(name) + " ne prend pas de valeur.";
+    if (takesValue == true && !joined) {
+      if (i + 1 == arguments.size()) return "Valeur manquante après " + Typed(name) + ".";
+      ++i;
+    }
+  }
+  return "Ligne de commande incorrecte.";
+}
+
 ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
   parser.setApplicationDescription(
       QStringLiteral("Décodeur télétexte : affiche, sauve et capture les pages de télétexte."));
@@ -114,40 +165,42 @@ ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
-    parsed.error = parser.errorText().toStdString();
+    parsed.error = ParserMistake(parser, arguments, options);
   } else if (!parser.positionalArguments().isEmpty()) {
     parsed.error =
-        "Unexpected argument: " + parser.positionalArguments().constFirst().toStdString();
+        "Argument inattendu : « " + parser.positionalArguments().constFirst().toStdString() + " ».";
   } else if (parser.isSet(source) && parser.isSet(noDecoder)) {
-    parsed.error = "--source and --no-decoder cannot be used together.";
+    parsed.error = "Impossible d'utiliser --source avec --no-decoder.";
   } else if (parser.isSet(bus) && (parser.isSet(source) || parser.isSet(noDecoder))) {
-    parsed.error = "--bus cannot be used with --source or --no-decoder.";
+    parsed.error = "Impossible d'utiliser --bus avec --source ou --no-decoder.";
   } else if (parser.isSet(rate) && !parser.isSet(source)) {
-    parsed.error = "--rate applies to a --source only.";
+    parsed.error = "--rate ne s'applique qu'à une --source.";
   } else if (parser.isSet(faults) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
-    parsed.error = "--faults applies to the emulated decoder only, not with --bus or --no-decoder.";
+    parsed.error =
+        "--faults ne s'applique qu'au décodeur émulé, pas avec --bus ni avec --no-decoder.";
   } else if (parser.isSet(cold) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
-    parsed.error = "--cold applies to the emulated decoder only, not with --bus or --no-decoder.";
+    parsed.error =
+        "--cold ne s'applique qu'au décodeur émulé, pas avec --bus ni avec --no-decoder.";
   }
   if (parser.isSet(rate) && parsed.error.empty()) {
     bool number = false;
     parsed.options.packetsPerSecond = parser.value(rate).toInt(&number);
     if (!number || parsed.options.packetsPerSecond < 1 ||
         parsed.options.packetsPerSecond > kMostPacketsPerSecond)
-      parsed.error = "--rate takes a number of packets per second from 1 to " +
+      parsed.error = "--rate attend un nombre de paquets par seconde de 1 à " +
                      std::to_string(kMostPacketsPerSecond) + ".";
   }
   if (parser.isSet(faults) && parsed.error.empty()) {
     const chip::ParsedBusFaults list = chip::ParseBusFaults(parser.value(faults).toStdString());
     parsed.options.faults = list.faults;
-    if (!list.faults) parsed.error = "--faults: " + list.error + ".";
+    if (!list.faults) parsed.error = "--faults : " + list.error + ".";
   }
   if (parser.isSet(zoom) && parsed.error.empty()) {
     bool number = false;
     parsed.options.zoom = parser.value(zoom).toInt(&number);
     if (!number || *parsed.options.zoom < 1 || *parsed.options.zoom > ui::kLargestZoom)
       parsed.error =
-          "--zoom takes a whole number from 1 to " + std::to_string(ui::kLargestZoom) + ".";
+          "--zoom attend un nombre entier de 1 à " + std::to_string(ui::kLargestZoom) + ".";
   }
   parsed.options.cold = parser.isSet(cold);
   parsed.options.television = parser.isSet(television);
@@ -187,7 +240,7 @@ int Fail(const std::string& message) {
 }
 
 int FailUsage(const std::string& message) {
-  return Fail(message + "\nTry 'teletexte --help'.");
+  return Fail(message + "\nEssayez « teletexte --help ».");
 }
 
 // Qt heads its help in English, and no translation can be loaded before the application exists.
@@ -242,7 +295,8 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<decoder::TracingDriver> tracing;
   if (parsed.options.trace) {
     traceLog.open(*parsed.options.trace, std::ios::out | std::ios::trunc);
-    if (!traceLog) return Fail("cannot write the trace file " + *parsed.options.trace);
+    if (!traceLog)
+      return Fail("Impossible d'écrire le fichier de trace « " + *parsed.options.trace + " ».");
     tracing = std::make_unique<decoder::TracingDriver>(bus, traceLog);
   }
   decoder::I2cDriver& driver = tracing ? static_cast<decoder::I2cDriver&>(*tracing) : bus;
