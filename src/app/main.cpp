@@ -56,92 +56,152 @@ struct ParsedCommandLine {
   std::string error;
 };
 
+// An option's name as typed: one dash before a letter, two before a word.
+std::string Typed(const QString& name) {
+  return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+// Whether the option named takes a value; nothing for a name that is no option.
+std::optional<bool> TakesValue(const QList<QCommandLineOption>& options, const QString& name) {
+  for (const QCommandLineOption& option : options)
+    if (option.names().contains(name)) return !option.valueName().isEmpty();
+  return std::nullopt;
+}
+
+// What Qt's parser refused, in our words: its own are English, and no translation can be loaded
+// before the application exists. Past the unknown names it reports, its refusals are about
+// values, found here by reading the arguments as it does.
+std::string ParserMistake(const QCommandLineParser& parser, const QStringList& arguments,
+                          const QList<QCommandLineOption>& options) {
+  QStringList unknown = parser.unknownOptionNames();
+  unknown.removeDuplicates();
+  if (!unknown.isEmpty()) {
+    std::string names;
+    for (const QString& name : unknown) names += (names.empty() ? "" : ", ") + Typed(name);
+    return (unknown.size() == 1 ? "Option inconnue : " : "Options inconnues : ") + names + ".";
+  }
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QStringLiteral("--")) break;
+    if (argument.size() < 2 || !argument.startsWith(u'-')) continue;
+    QString name;
+    bool joined = false;  // the value is written in the argument, after the name
+    if (argument.startsWith(QStringLiteral("--"))) {
+      name = argument.mid(2).section(u'=', 0, 0);
+      joined = argument.contains(u'=');
+    } else {
+      // Letters run together ("-hv") up to one whose value follows it.
+      for (qsizetype at = 1; at < argument.size() && !joined; ++at) {
+        name = argument.at(at);
+        joined = at + 1 < argument.size() &&
+                 (TakesValue(options, name).value_or(false) || argument.at(at + 1) == u'=');
+      }
+    }
+    const std::optional<bool> takesValue = TakesValue(options, name);
+    if (takesValue == false && joined) return Typed(name) + " ne prend pas de valeur.";
+    if (takesValue == true && !joined) {
+      if (i + 1 == arguments.size()) return "Valeur manquante après " + Typed(name) + ".";
+      ++i;
+    }
+  }
+  return "Ligne de commande incorrecte.";
+}
+
 ParsedCommandLine ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
   parser.setApplicationDescription(
-      QStringLiteral("Teletext decoder: shows, saves and captures teletext pages."));
-  parser.addOption(
-      {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
-  parser.addVersionOption();
+      QStringLiteral("Décodeur télétexte : affiche, sauve et capture les pages de télétexte."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Afficher cette aide."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Afficher la version du programme."));
   const QCommandLineOption source(
       QStringLiteral("source"),
-      QStringLiteral("Feed the emulated decoder from a recording (T42 file, DVB .ts or .m2ts, "
-                     "FILE.ts:PID for another teletext stream) or from TTI pages (a file or a "
-                     "folder)."),
-      QStringLiteral("FILE"));
+      QStringLiteral("Alimenter le décodeur émulé par un enregistrement (fichier T42, .ts ou "
+                     ".m2ts DVB, FICHIER.ts:PID pour un autre flux télétexte) ou par des pages "
+                     "TTI (un fichier ou un dossier)."),
+      QStringLiteral("FICHIER"));
   const QCommandLineOption bus(
       QStringLiteral("bus"),
-      QStringLiteral("Use the real decoder on the Linux I2C adapter /dev/i2c-N (N or a path)."),
-      QStringLiteral("DEVICE"));
+      QStringLiteral("Utiliser le vrai décodeur, sur l'adaptateur I2C Linux /dev/i2c-N (N ou un "
+                     "chemin)."),
+      QStringLiteral("ADAPTATEUR"));
   const QCommandLineOption noDecoder(QStringLiteral("no-decoder"),
-                                     QStringLiteral("Start as on a PC without a decoder."));
-  const QCommandLineOption trace(QStringLiteral("trace"),
-                                 QStringLiteral("Log every driver call to FILE, one line each."),
-                                 QStringLiteral("FILE"));
+                                     QStringLiteral("Démarrer comme sur un PC sans décodeur."));
+  const QCommandLineOption trace(
+      QStringLiteral("trace"),
+      QStringLiteral("Noter chaque appel au pilote dans FICHIER, un par ligne."),
+      QStringLiteral("FICHIER"));
   const QCommandLineOption rate(
       QStringLiteral("rate"),
-      QStringLiteral("Packets per second for a source without timing of its own (T42, TTI); "
-                     "default %1.")
+      QStringLiteral("Paquets par seconde d'une source sans cadence propre (T42, TTI) ; %1 par "
+                     "défaut.")
           .arg(teletext::kDefaultPacketsPerSecond),
       QStringLiteral("N"));
   const QCommandLineOption faults(
       QStringLiteral("faults"),
-      QStringLiteral("Make the emulated decoder's bus misbehave, LIST being comma-separated "
-                     "nack=P, busy=P, corrupt=P (P from 0 to 1), unplug=A+B (answering A "
-                     "seconds, then not for B, over and over), stretch=MS, seed=N."),
-      QStringLiteral("LIST"));
+      QStringLiteral("Simuler des pannes sur le bus du décodeur émulé. LISTE : nack=P, busy=P, "
+                     "corrupt=P (P de 0 à 1), unplug=A+B (le décodeur répond A secondes, puis se "
+                     "tait B secondes, et ainsi de suite), stretch=MS, seed=N, séparés par des "
+                     "virgules."),
+      QStringLiteral("LISTE"));
   const QCommandLineOption cold(
       QStringLiteral("cold"),
-      QStringLiteral("Start the emulated decoder as just switched on, with nothing received yet, "
-                     "instead of as a board that has been receiving page 100."));
+      QStringLiteral("Démarrer le décodeur émulé comme à la mise sous tension, sans rien de reçu, "
+                     "au lieu d'une carte qui reçoit déjà la page 100."));
   const QCommandLineOption television(
       QStringLiteral("tv"),
-      QStringLiteral("Show pages as a television does (\"Affichage\" > \"Rendu télévision\")."));
+      QStringLiteral(
+          "Afficher les pages comme à la télévision (« Affichage » > « Rendu télévision »)."));
   const QCommandLineOption zoom(
       QStringLiteral("zoom"),
-      QStringLiteral("Show the page picture N times larger, N from 1 to %1.").arg(ui::kLargestZoom),
+      QStringLiteral("Agrandir l'image de la page N fois, N de 1 à %1.").arg(ui::kLargestZoom),
       QStringLiteral("N"));
   const QCommandLineOption live(
       QStringLiteral("live"),
-      QStringLiteral("Draw pages as they arrive, with the remote-control keys (\"Affichage\" > "
-                     "\"Pages en direct\")."));
-  parser.addOptions({source, bus, noDecoder, trace, rate, faults, cold, television, zoom, live});
+      QStringLiteral("Dessiner les pages à mesure qu'elles arrivent, avec les touches de la "
+                     "télécommande (« Affichage » > « Pages en direct »)."));
+  const QList<QCommandLineOption> options{help, version, source, bus,        noDecoder, trace,
+                                          rate, faults,  cold,   television, zoom,      live};
+  parser.addOptions(options);
 
   ParsedCommandLine parsed;
   if (!parser.parse(arguments)) {
-    parsed.error = parser.errorText().toStdString();
+    parsed.error = ParserMistake(parser, arguments, options);
   } else if (!parser.positionalArguments().isEmpty()) {
     parsed.error =
-        "Unexpected argument: " + parser.positionalArguments().constFirst().toStdString();
+        "Argument inattendu : « " + parser.positionalArguments().constFirst().toStdString() + " ».";
   } else if (parser.isSet(source) && parser.isSet(noDecoder)) {
-    parsed.error = "--source and --no-decoder cannot be used together.";
+    parsed.error = "Impossible d'utiliser --source avec --no-decoder.";
   } else if (parser.isSet(bus) && (parser.isSet(source) || parser.isSet(noDecoder))) {
-    parsed.error = "--bus cannot be used with --source or --no-decoder.";
+    parsed.error = "Impossible d'utiliser --bus avec --source ou --no-decoder.";
   } else if (parser.isSet(rate) && !parser.isSet(source)) {
-    parsed.error = "--rate applies to a --source only.";
+    parsed.error = "--rate ne s'applique qu'à une --source.";
   } else if (parser.isSet(faults) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
-    parsed.error = "--faults applies to the emulated decoder only, not with --bus or --no-decoder.";
+    parsed.error =
+        "--faults ne s'applique qu'au décodeur émulé, pas avec --bus ni avec --no-decoder.";
   } else if (parser.isSet(cold) && (parser.isSet(bus) || parser.isSet(noDecoder))) {
-    parsed.error = "--cold applies to the emulated decoder only, not with --bus or --no-decoder.";
+    parsed.error =
+        "--cold ne s'applique qu'au décodeur émulé, pas avec --bus ni avec --no-decoder.";
   }
   if (parser.isSet(rate) && parsed.error.empty()) {
     bool number = false;
     parsed.options.packetsPerSecond = parser.value(rate).toInt(&number);
     if (!number || parsed.options.packetsPerSecond < 1 ||
         parsed.options.packetsPerSecond > kMostPacketsPerSecond)
-      parsed.error = "--rate takes a number of packets per second from 1 to " +
+      parsed.error = "--rate attend un nombre de paquets par seconde de 1 à " +
                      std::to_string(kMostPacketsPerSecond) + ".";
   }
   if (parser.isSet(faults) && parsed.error.empty()) {
     const chip::ParsedBusFaults list = chip::ParseBusFaults(parser.value(faults).toStdString());
     parsed.options.faults = list.faults;
-    if (!list.faults) parsed.error = "--faults: " + list.error + ".";
+    if (!list.faults) parsed.error = "--faults : " + list.error + ".";
   }
   if (parser.isSet(zoom) && parsed.error.empty()) {
     bool number = false;
     parsed.options.zoom = parser.value(zoom).toInt(&number);
     if (!number || *parsed.options.zoom < 1 || *parsed.options.zoom > ui::kLargestZoom)
       parsed.error =
-          "--zoom takes a whole number from 1 to " + std::to_string(ui::kLargestZoom) + ".";
+          "--zoom attend un nombre entier de 1 à " + std::to_string(ui::kLargestZoom) + ".";
   }
   parsed.options.cold = parser.isSet(cold);
   parsed.options.television = parser.isSet(television);
@@ -181,7 +241,16 @@ int Fail(const std::string& message) {
 }
 
 int FailUsage(const std::string& message) {
-  return Fail(message + "\nTry 'teletexte --help'.");
+  return Fail(message + "\nEssayez « teletexte --help ».");
+}
+
+// Qt heads its help in English, and no translation can be loaded before the application exists.
+std::string HelpText(const QCommandLineParser& parser) {
+  return parser.helpText()
+      .replace(QStringLiteral("Usage: <executable_name>"),
+               QStringLiteral("Utilisation : teletexte"))
+      .replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptions :\n"))
+      .toStdString();
 }
 
 }  // namespace
@@ -199,9 +268,7 @@ int main(int argc, char* argv[]) {
   const ParsedCommandLine parsed = ParseCommandLine(parser, arguments);
   if (!parsed.error.empty()) return FailUsage(parsed.error);
   if (parser.isSet(QStringLiteral("help"))) {
-    std::cout << parser.helpText()
-                     .replace(QStringLiteral("<executable_name>"), QStringLiteral("teletexte"))
-                     .toStdString();
+    std::cout << HelpText(parser);
     return 0;
   }
   if (parser.isSet(QStringLiteral("version"))) {
@@ -229,7 +296,8 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<decoder::TracingDriver> tracing;
   if (parsed.options.trace) {
     traceLog.open(*parsed.options.trace, std::ios::out | std::ios::trunc);
-    if (!traceLog) return Fail("cannot write the trace file " + *parsed.options.trace);
+    if (!traceLog)
+      return Fail("Impossible d'écrire le fichier de trace « " + *parsed.options.trace + " ».");
     tracing = std::make_unique<decoder::TracingDriver>(bus, traceLog);
   }
   decoder::I2cDriver& driver = tracing ? static_cast<decoder::I2cDriver&>(*tracing) : bus;

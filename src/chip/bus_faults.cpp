@@ -39,21 +39,26 @@ std::optional<milliseconds> ReadSeconds(std::string_view text, bool zeroAllowed)
   return milliseconds(std::llround(*value * 1000));
 }
 
+// User text in a message, set apart as the program's other French messages do.
+std::string Quoted(std::string_view text) {
+  return "« " + std::string(text) + " »";
+}
+
 // Reads one name=value item into faults; an error message when it cannot.
 std::string ReadItem(std::string_view item, BusFaults& faults) {
-  const std::string quoted = "'" + std::string(item) + "': ";
+  const std::string quoted = Quoted(item) + " : ";
   const std::size_t equals = item.find('=');
   const std::string_view name = item.substr(0, equals);
   if (name != "nack" && name != "busy" && name != "corrupt" && name != "unplug" &&
       name != "stretch" && name != "seed")
-    return quoted + "unknown fault (known: " + std::string(kKnown) + ")";
+    return quoted + "panne inconnue (connues : " + std::string(kKnown) + ")";
   if (equals == std::string_view::npos)
-    return quoted + "needs a value (" + std::string(name) + "=VALUE)";
+    return quoted + "valeur manquante (" + std::string(name) + "=VALEUR)";
   const std::string_view value = item.substr(equals + 1);
 
   if (name == "nack" || name == "busy" || name == "corrupt") {
     const std::optional<double> p = ReadProbability(value);
-    if (!p) return quoted + std::string(name) + " takes a probability from 0 to 1";
+    if (!p) return quoted + std::string(name) + " attend une probabilité de 0 à 1";
     (name == "nack" ? faults.nack : name == "busy" ? faults.busy : faults.corrupt) = *p;
   } else if (name == "unplug") {
     const std::size_t plus = value.find('+');
@@ -61,17 +66,20 @@ std::string ReadItem(std::string_view item, BusFaults& faults) {
     const auto away =
         plus == std::string_view::npos ? std::nullopt : ReadSeconds(value.substr(plus + 1), false);
     if (!after || !away)
-      return quoted + "unplug takes A+B: answering for A seconds, then not for B (more than 0)";
+      return quoted +
+             "unplug attend A+B : le décodeur répond A secondes, puis se tait B secondes (B plus "
+             "grand que 0)";
     faults.unplugAfter = *after;
     faults.unplugFor = *away;
   } else if (name == "stretch") {
     const std::optional<long long> ms = ReadNumber<long long>(value);
     if (!ms || *ms < 0 || *ms > kLongestStretchMs)
-      return quoted + "stretch takes milliseconds from 0 to " + std::to_string(kLongestStretchMs);
+      return quoted + "stretch attend des millisecondes de 0 à " +
+             std::to_string(kLongestStretchMs);
     faults.stretch = milliseconds(*ms);
   } else {
     const std::optional<std::uint32_t> seed = ReadNumber<std::uint32_t>(value);
-    if (!seed) return quoted + "seed takes a whole number from 0 to 4294967295";
+    if (!seed) return quoted + "seed attend un nombre entier de 0 à 4294967295";
     faults.seed = *seed;
   }
   return {};
@@ -92,7 +100,7 @@ std::string Seconds(milliseconds value) {
 ParsedBusFaults ParseBusFaults(std::string_view list) {
   ParsedBusFaults parsed;
   if (list.empty()) {
-    parsed.error = "no fault given (known: " + std::string(kKnown) + ")";
+    parsed.error = "aucune panne donnée (connues : " + std::string(kKnown) + ")";
     return parsed;
   }
   BusFaults faults;
@@ -102,14 +110,14 @@ ParsedBusFaults ParseBusFaults(std::string_view list) {
     const std::size_t comma = list.find(',', begin);
     const std::string_view item = list.substr(begin, comma - begin);
     if (item.empty()) {
-      parsed.error = "an empty item in '" + std::string(list) + "'";
+      parsed.error = "élément vide dans " + Quoted(list);
       return parsed;
     }
     parsed.error = ReadItem(item, faults);
     if (!parsed.error.empty()) return parsed;
     const std::string name(item.substr(0, item.find('=')));
     if (!seen.insert(name).second) {
-      parsed.error = "'" + std::string(item) + "': " + name + " is given twice";
+      parsed.error = Quoted(item) + " : " + name + " figure deux fois";
       return parsed;
     }
     if (comma == std::string_view::npos) break;

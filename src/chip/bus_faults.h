@@ -29,7 +29,7 @@ struct BusFaults {
 
 // The faults from a list such as "nack=0.05,busy=0.2,corrupt=0.001,unplug=30+10,stretch=200,
 // seed=7" (probabilities from 0 to 1, unplug in seconds, stretch in milliseconds), or, with no
-// faults, a message naming the item that is wrong.
+// faults, a message in French naming the item that is wrong.
 struct ParsedBusFaults {
   std::optional<BusFaults> faults;
   std::string error;
