@@ -41,7 +41,7 @@ std::optional<milliseconds> ReadSeconds(std::string_view text, bool zeroAllowed)
 
 // User text in a message, set apart as the program's other French messages do.
 std::string Quoted(std::string_view text) {
-  return "« " + std::string(text) + " »";
+  return std::string("« ").append(text).append(" »");
 }
 
 // Reads one name=value item into faults; an error message when it cannot.
@@ -110,7 +110,7 @@ ParsedBusFaults ParseBusFaults(std::string_view list) {
     const std::size_t comma = list.find(',', begin);
     const std::string_view item = list.substr(begin, comma - begin);
     if (item.empty()) {
-      parsed.error = "élément vide dans " + Quoted(list);
+      parsed.error = std::string("élément vide dans ").append(Quoted(list));
       return parsed;
     }
     parsed.error = ReadItem(item, faults);

@@ -429,7 +429,8 @@ void TForm1::Ouvrirunenregistrement1Click() {
         QStringLiteral("Cet enregistrement porte plusieurs flux télétexte :"), choices,
         static_cast<int>(teletext::DefaultStream(list.streams).value_or(0)));
     if (!picked) return;
-    recording += ":" + std::to_string(list.streams[static_cast<std::size_t>(*picked)].pid);
+    recording += std::string(":").append(
+        std::to_string(list.streams[static_cast<std::size_t>(*picked)].pid));
   }
   const std::string error = tuner_->TuneRecording(recording);
   if (!error.empty()) return ShowFileError(error);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int count) {
 // and whatever pixel bytes the case gives.
 Bytes Bitmap(int width, int height, int bitsPerPixel, int compression, const Bytes& pixels) {
   const std::size_t pixelsAt = 14 + 40 + 2 * 4;
-  Bytes bytes(pixelsAt);
+  Bytes bytes(pixelsAt + pixels.size());
   bytes[0] = 'B';
   bytes[1] = 'M';
   Put(bytes, 2, static_cast<std::uint32_t>(pixelsAt + pixels.size()), 4);
@@ -38,7 +39,7 @@ Bytes Bitmap(int width, int height, int bitsPerPixel, int compression, const Byt
   Put(bytes, 46, 2, 4);
   Put(bytes, 54, 0x0000FF00, 4);
   Put(bytes, 58, 0x00FFFFFF, 4);
-  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + pixelsAt);
   return bytes;
 }
 
