@@ -1,0 +1,73 @@
+#include "cache/chapter_bus.h"
+
+#include <vector>
+
+#include "decoder/registers.h"
+
+namespace cache {
+
+namespace reg = decoder::reg;
+
+bool ChapterBus::Open() {
+  // A refused start leaves nothing open to stop.
+  return driver_.I2C_Start() == decoder::kAcknowledged;
+}
+
+void ChapterBus::Write(std::initializer_list<std::uint8_t> bytes) {
+  const std::vector<std::uint8_t> data(bytes);
+  driver_.I2C_Address(decoder::kDecoderWriteAddress);
+  driver_.I2C_Send(static_cast<int>(data.size()), data.data());
+  busBytes_ += 1 + static_cast<long long>(data.size());
+}
+
+void ChapterBus::Read(int count, std::uint8_t* bytes) {
+  driver_.I2C_Address(decoder::kDecoderReadAddress);
+  driver_.I2C_Read(count, bytes);
+  busBytes_ += 1 + count;
+}
+
+bool ChapterBus::Close() {
+  driver_.I2C_Stop();
+  // Asked after the stop: a driver that gathers its writes sends them only then.
+  return !driver_.LastTransactionFailed();
+}
+
+bool ChapterBus::WriteRequest(int circuit, const RequestColumns& c) {
+  if (!Open()) return false;
+  const auto address = static_cast<std::uint8_t>(circuit << decoder::kRequestCircuitShift);
+  Write({reg::kPageRequestAddress, address, c[0], c[1], c[2], c[3], c[4], c[5], c[6]});
+  return Close();
+}
+
+bool ChapterBus::ReadStatus(int chapter, decoder::StatusRow& status) {
+  if (!Open()) return false;
+  decoder::StatusRow read{};
+  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow, 0});
+  Read(static_cast<int>(read.size()), read.data());
+  Write({reg::kActiveChapter, decoder::kFirstChapter});
+  if (!Close()) return false;
+  status = read;
+  return true;
+}
+
+bool ChapterBus::ReadChapter(int chapter, ChapterImage& image) {
+  if (!Open()) return false;
+  ChapterImage read;
+  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), 0, 0});
+  Read(static_cast<int>(read.rows.size()), read.rows.data());
+  // Row 24 lies between: pointing at row 25 costs less than reading through it.
+  Write({reg::kActiveRow, decoder::kStatusRow, 0});
+  Read(static_cast<int>(read.status.size()), read.status.data());
+  Write({reg::kActiveChapter, decoder::kFirstChapter});
+  if (!Close()) return false;
+  image = read;
+  return true;
+}
+
+bool ChapterBus::PointAtFirstChapter() {
+  if (!Open()) return false;
+  Write({reg::kActiveChapter, decoder::kFirstChapter});
+  return Close();
+}
+
+}  // namespace cache

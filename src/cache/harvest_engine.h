@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "cache/chapter_bus.h"
+#include "cache/page_cache.h"
+#include "cache/service_map.h"
+#include "decoder/i2c_driver.h"
+
+namespace cache {
+
+using namespace std::chrono_literals;
+
+struct HarvestSettings {
+  // Between two looks at one circuit's row 25. The discovery sees a header only if it looks
+  // before the next header of the magazine replaces it; a serial service sends about ten headers
+  // a second in all.
+  Time lookInterval = 50ms;
+  // How long a sweep stays on a magazine, and on one where nothing has been seen yet.
+  Time dwell = 3s;
+  Time emptyDwell = 1s;
+  // From the moment a page is found to the moment its rows are read: a page ends with the next
+  // header (of its magazine, in parallel transmission), which on the French recording comes at
+  // most 33 packets (0.2 s) later.
+  Time settle = 500ms;
+  // How long a page is waited for when its period is not known yet.
+  Time giveUp = 60s;
+  // Between two tries of a chip that stopped answering.
+  Time retryInterval = 1s;
+};
+
+enum class EngineState { kRunning, kPaused, kStopped };
+
+// Receives every page of the service at once, in the background of the user's own page, through
+// the chip's spare acquisition circuits. Circuit 0 and chapter 0 stay the user's: the engine
+// requests pages on circuits 1-3 only, and circuit n stores its page in chapter n, as the chip's
+// Linux driver uses it (bank bit R2 b6 left at 0); chapters 4-7 are not used, since what the
+// bank bit does is not known. The engine never writes R0, R1 or R4 to R7, nor chapter 0, and
+// leaves the memory pointer at chapter 0 after each of its transactions.
+//
+// Circuit 1 keeps discovering: it asks for any page at all (no DO CARE set), and each time the
+// chip has taken a header it reads row 25, records the page in the service map and asks again,
+// so the next header is told from this one. It misses only headers that follow each other within
+// one look. Circuits 2 and 3 harvest: each asks for one page and subpage exactly, waits for it,
+// lets its rows come, reads the chapter whole and hands it to the cache; pages never cached come
+// first (soonest expected first), then the longest unchecked. With nothing to harvest they sweep
+// the magazines one at a time (only the magazine's DO CARE set), which misses fewer headers of a
+// magazine on a busy service.
+//
+// The engine is scheduled, not threaded: each Step looks at one circuit that is due, in a few
+// bus transactions, and returns. A transaction that fails stops the engine with a reason; later
+// steps try the chip again now and then, and resume when it answers.
+class HarvestEngine {
+ public:
+  using Clock = std::function<Time()>;
+
+  static constexpr int kFirstCircuit = 1;
+  static constexpr int kLastCircuit = 3;
+  static constexpr int kDiscoveryCircuit = 1;
+
+  HarvestEngine(decoder::I2cDriver& driver, Clock clock, HarvestSettings settings = {});
+
+  void Step();
+  // No bus traffic while paused. Resuming asks each circuit for its page again, since the
+  // chip may have been used otherwise meanwhile.
+  void Pause();
+  void Resume();
+
+  EngineState State() const { return state_; }
+  // Why the engine stopped, in French for the user; empty unless stopped.
+  const std::string& StopReason() const { return stopReason_; }
+  const ServiceMap& Map() const { return map_; }
+  const PageCache& Cache() const { return cache_; }
+  // Bytes the engine put on the bus, address bytes included.
+  long long BusBytes() const { return bus_.BusBytes(); }
+
+ private:
+  static constexpr int kCircuits = kLastCircuit - kFirstCircuit + 1;
+
+  struct Job {
+    enum class Kind { kNone, kDiscover, kHarvest };
+    Kind kind = Kind::kNone;
+    int magazine = 0;  // discovered
+    PageKey target;    // harvested
+    Time started{};
+    std::optional<Time> found;
+    Time nextLook{};
+  };
+
+  // Each returns false when the bus failed.
+  bool Advance(int circuit, Time now);
+  bool Discover(int circuit, Time now);
+  bool Harvest(int circuit, Time now);
+  bool StartJob(int circuit, Time now);
+
+  std::optional<PageKey> NextHarvest(Time now) const;
+  int NextMagazine();
+  Time DwellOn(int magazine) const;
+  Time WaitLimit(const PageKey& key) const;
+  Job& JobOf(int circuit) { return jobs_[circuit - kFirstCircuit]; }
+  void ResetJobs(Time now);
+  void StopForBus(Time now);
+
+  ChapterBus bus_;
+  Clock clock_;
+  HarvestSettings settings_;
+  EngineState state_ = EngineState::kRunning;
+  std::string stopReason_;
+  Time retryAt_{};
+  std::array<Job, kCircuits> jobs_{};
+  int nextCircuit_ = kFirstCircuit;
+  int nextMagazine_ = 1;
+  ServiceMap map_;
+  PageCache cache_;
+  // When each page was last asked for by a harvest.
+  std::map<PageKey, Time> lastAsked_;
+};
+
+}  // namespace cache

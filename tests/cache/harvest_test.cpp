@@ -1,0 +1,109 @@
+// What the engine keeps of the pages it harvests: every subpage, and a new version only when a
+// page's text changed.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "engine_run.h"
+#include "teletext/demo_pages.h"
+#include "teletext/demo_service.h"
+#include "teletext/t42_packet.h"
+
+namespace {
+
+using cache::PageKey;
+using cachetest::EngineRun;
+using namespace std::chrono_literals;
+
+std::unique_ptr<teletext::PacketSource> Demo() {
+  return teletext::MakeDemoService(
+      [] { return std::chrono::system_clock::from_time_t(1727119964); });
+}
+
+std::string CachedRow(const cache::CachedPage& page, int row) {
+  return std::string(page.image.rows.begin() + row * 40, page.image.rows.begin() + row * 40 + 40);
+}
+
+std::string Padded(std::string text) {
+  text.resize(40, ' ');
+  return text;
+}
+
+TEST(DemoHarvest, EverySubpageOfEveryPageEndsUpCachedWithItsText) {
+  EngineRun run(Demo());
+  std::set<PageKey> expected;
+  const auto pages = teletext::DemoPages();
+  for (const auto& page : pages) {
+    const int number = (page.number / 100) << 8 | (page.number / 10 % 10) << 4 | page.number % 10;
+    const int count = static_cast<int>(page.subpages.size());
+    for (int i = 0; i < count; ++i) expected.insert({number, count > 1 ? i + 1 : 0});
+  }
+  const auto mapComplete = [&] { return run.engine.Map().Entries().size() == expected.size(); };
+  const auto allCached = [&] { return run.engine.Cache().Pages().size() == expected.size(); };
+  constexpr auto kCycle = 24s;  // the demo's carousel, about
+  ASSERT_TRUE(run.RunUntil(mapComplete, 10 * kCycle));
+  const auto mapTime = run.board.clock.Now();
+  ASSERT_TRUE(run.RunUntil(allCached, 20 * kCycle));
+  const auto cacheTime = run.board.clock.Now();
+  std::cout << "Demo service: " << expected.size() << " pages and subpages, map complete after "
+            << std::chrono::duration<double>(mapTime) / kCycle << " cycles, all cached after "
+            << std::chrono::duration<double>(cacheTime) / kCycle << " cycles, "
+            << static_cast<double>(run.engine.BusBytes()) / static_cast<double>(expected.size())
+            << " bus bytes per page cached (one capture: 965)\n";
+
+  for (const auto& [key, cached] : run.engine.Cache().Pages())
+    EXPECT_TRUE(expected.count(key)) << std::hex << key.page << "/" << key.subcode;
+  for (const auto& page : pages) {
+    if (page.number != 102) continue;
+    ASSERT_GT(page.subpages.size(), 1u);
+    for (std::size_t i = 0; i < page.subpages.size(); ++i) {
+      const cache::CachedPage* cached =
+          run.engine.Cache().Find({0x102, static_cast<int>(i) + 1});
+      ASSERT_NE(cached, nullptr) << "subpage " << i + 1;
+      for (int row = 1; row <= 23; ++row)
+        EXPECT_EQ(CachedRow(*cached, row), Padded(page.subpages[i][row]))
+            << "subpage " << i + 1 << " row " << row;
+    }
+  }
+}
+
+// Page 150 between time-filling headers, one transmission a second, each header with its own
+// clock: the header changes every time, the text only when told.
+std::unique_ptr<teletext::PacketSource> PageLoop(const std::string& text) {
+  std::vector<teletext::Packet> packets;
+  for (int second = 0; second < 2; ++second) {
+    const std::string clock = "12:00:0" + std::to_string(second);
+    packets.push_back(teletext::MakeHeader({.magazine = 1, .page = 0x50},
+                                           "ESSAI   150 " + std::string(12, ' ') + clock));
+    packets.push_back(teletext::MakeRow(1, 1, text));
+    packets.push_back(teletext::MakeRow(1, 2, "second row"));
+    packets.push_back(teletext::MakeHeader({.magazine = 1, .page = 0xFF}, "ESSAI"));
+    for (int pad = 0; pad < 6; ++pad)
+      packets.push_back(teletext::MakeHeader({.magazine = 1, .page = 0xFF}, "ESSAI"));
+  }
+  return chiptest::Loop(std::move(packets), 100ms);
+}
+
+TEST(PageVersions, ARetransmissionCountsAReceptionAndAChangedTextMakesANewVersion) {
+  EngineRun run(PageLoop("first text"));
+  const PageKey key{0x150, 0};
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine.Cache().Find(key); }, 10s));
+  run.RunUntil([] { return false; }, 20s);
+  const cache::CachedPage* page = run.engine.Cache().Find(key);
+  EXPECT_EQ(page->version, 1);
+  EXPECT_GT(page->receptions, 3);
+  EXPECT_EQ(CachedRow(*page, 1), Padded("first text"));
+
+  const auto changedAt = run.board.clock.Now();
+  run.board.driver.ChangeSource(PageLoop("changed text"));
+  ASSERT_TRUE(run.RunUntil([&] { return page->version == 2; }, 10s));
+  EXPECT_EQ(CachedRow(*page, 1), Padded("changed text"));
+  EXPECT_EQ(CachedRow(*page, 2), Padded("second row"));
+  EXPECT_GE(page->arrived, changedAt);
+  run.RunUntil([] { return false; }, 20s);
+  EXPECT_EQ(page->version, 2);
+}
+
+}  // namespace
