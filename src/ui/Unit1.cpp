@@ -209,10 +209,12 @@ void TForm1::BuildMenus() {
   Sauverbtx1 = AddEntry(Fichier1, "Sauverbtx1", QStringLiteral("Sauver"));
   Ouvrirunenregistrement1 =
       AddEntry(Fichier1, "Ouvrirunenregistrement1", QStringLiteral("Ouvrir un enregistrement…"));
+  Ouvrirundossier1 =
+      AddEntry(Fichier1, "Ouvrirundossier1", QStringLiteral("Ouvrir un dossier de pages TTI…"));
   Servicededmonstration1 =
       AddEntry(Fichier1, "Servicededmonstration1", QStringLiteral("Service de démonstration"));
-  Ouvrirunenregistrement1->setVisible(false);
-  Servicededmonstration1->setVisible(false);
+  for (QAction* entry : {Ouvrirunenregistrement1, Ouvrirundossier1, Servicededmonstration1})
+    entry->setVisible(false);
   d1 = AddEntry(Fichier1, "d1", QStringLiteral("Quitter"));
 
   Tl1 = bar->addMenu(QStringLiteral("Télé"));
@@ -295,6 +297,7 @@ void TForm1::ConnectHandlers() {
   connect(Pagesendirect1, &QAction::triggered, this, [this] { Pagesendirect1Click(); });
   connect(Ouvrirunenregistrement1, &QAction::triggered, this,
           [this] { Ouvrirunenregistrement1Click(); });
+  connect(Ouvrirundossier1, &QAction::triggered, this, [this] { Ouvrirundossier1Click(); });
   connect(Servicededmonstration1, &QAction::triggered, this,
           [this] { Servicededmonstration1Click(); });
   connect(FlashTimer, &QTimer::timeout, this, [this] { FlashTimerTimer(); });
@@ -408,8 +411,8 @@ void TForm1::ZoomClick(int zoom) {
 
 void TForm1::SetSourceTuner(SourceTuner* tuner) {
   tuner_ = tuner;
-  Ouvrirunenregistrement1->setVisible(tuner != nullptr);
-  Servicededmonstration1->setVisible(tuner != nullptr);
+  for (QAction* entry : {Ouvrirunenregistrement1, Ouvrirundossier1, Servicededmonstration1})
+    entry->setVisible(tuner != nullptr);
 }
 
 void TForm1::Ouvrirunenregistrement1Click() {
@@ -435,6 +438,15 @@ void TForm1::Ouvrirunenregistrement1Click() {
   const std::string error = tuner_->TuneRecording(recording);
   if (!error.empty()) return ShowFileError(error);
   Image1->update();
+}
+
+void TForm1::Ouvrirundossier1Click() {
+  if (!tuner_) return;
+  const std::optional<QString> chosen =
+      dialogs_.FolderName(this, QStringLiteral("Dossier de pages TTI"));
+  if (!chosen) return;
+  const std::string error = tuner_->TuneRecording(PathOf(*chosen));
+  if (!error.empty()) ShowFileError(error);
 }
 
 void TForm1::Servicededmonstration1Click() {

@@ -74,9 +74,11 @@ class TForm1 : public QMainWindow {
   void ZoomClick(int zoom);
   void Pagesendirect1Click();
   void Ouvrirunenregistrement1Click();
+  void Ouvrirundossier1Click();
   void Servicededmonstration1Click();
 
-  // Offers "Ouvrir un enregistrement…" and "Service de démonstration", which tune the emulated
+  // Offers "Ouvrir un enregistrement…", "Ouvrir un dossier de pages TTI…" and "Service de
+  // démonstration", which tune the emulated
   // decoder through `tuner` (owned by the caller, outliving the window).
   void SetSourceTuner(SourceTuner* tuner);
   void FlashTimerTimer();
@@ -112,6 +114,7 @@ class TForm1 : public QMainWindow {
   QAction* Ouvrirbtx1;
   QAction* Sauverbtx1;
   QAction* Ouvrirunenregistrement1;  // with the emulated decoder only
+  QAction* Ouvrirundossier1;         // with the emulated decoder only
   QAction* Servicededmonstration1;   // with the emulated decoder only
   QAction* d1;
   QMenu* Tl1;

@@ -61,6 +61,15 @@ std::optional<QString> ScreenDialogs::SaveFileName(QWidget* parent, const FileDi
   return AskFileName(parent, setup, QFileDialog::AcceptSave);
 }
 
+std::optional<QString> ScreenDialogs::FolderName(QWidget* parent, const QString& title) {
+  QSettings settings;
+  const QString folder = QFileDialog::getExistingDirectory(
+      parent, title, settings.value(kLastFolder).toString(), QFileDialog::DontUseNativeDialog);
+  if (folder.isEmpty()) return std::nullopt;
+  settings.setValue(kLastFolder, folder);
+  return folder;
+}
+
 std::optional<int> ScreenDialogs::Choose(QWidget* parent, const QString& title,
                                          const QString& label, const QStringList& choices,
                                          int preselected) {

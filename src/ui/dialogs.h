@@ -31,6 +31,8 @@ class Dialogs {
   virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
   // As OpenFileName; an existing file is chosen without an overwrite prompt.
   virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
+  // An existing folder, or nothing on Cancel.
+  virtual std::optional<QString> FolderName(QWidget* parent, const QString& title) = 0;
   // One of several choices, `preselected` chosen at first; its index, or nothing on Cancel.
   virtual std::optional<int> Choose(QWidget* parent, const QString& title, const QString& label,
                                     const QStringList& choices, int preselected) = 0;
@@ -44,6 +46,7 @@ class ScreenDialogs : public Dialogs {
   void Information(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) override;
   std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) override;
+  std::optional<QString> FolderName(QWidget* parent, const QString& title) override;
   std::optional<int> Choose(QWidget* parent, const QString& title, const QString& label,
                             const QStringList& choices, int preselected) override;
 };

@@ -64,7 +64,8 @@ TEST_F(Recordings, AreOfferedWithTheEmulatedDecoderOnly) {
   uitest::Window plain;
   uitest::Queue(other, uitest::PageBytes(100, true, 0x20));
   plain.Start(other);
-  for (const char* name : {"Ouvrirunenregistrement1", "Servicededmonstration1"}) {
+  for (const char* name :
+       {"Ouvrirunenregistrement1", "Ouvrirundossier1", "Servicededmonstration1"}) {
     EXPECT_FALSE(Find<QAction>(*plain.form, name)->isVisible()) << name;
     EXPECT_TRUE(Find<QAction>(*window.form, name)->isVisible()) << name;
   }
@@ -86,6 +87,11 @@ TEST_F(Recordings, AFileIsTunedToAndAnErrorSaidAndTheDemoComesBack) {
 
   Trigger(*window.form, "Servicededmonstration1");
   EXPECT_EQ(tuner.tuned.back(), "démo");
+
+  window.dialogs.folderName = uitest::NameOf(folder.Path());
+  Trigger(*window.form, "Ouvrirundossier1");
+  EXPECT_EQ(tuner.tuned.back(), folder.Path().string()) << "a folder of TTI pages";
+  EXPECT_EQ(window.dialogs.errors.size(), 2u) << "the fake tuner still refuses it";
 
   window.dialogs.fileName.reset();
   const std::size_t before = tuner.tuned.size();

@@ -53,6 +53,9 @@ class RecordingDialogs : public ui::Dialogs {
     saveDialogs.push_back(setup);
     return fileName;
   }
+  // The folder the next folder dialog returns; nothing means Cancel.
+  std::optional<QString> folderName;
+  std::optional<QString> FolderName(QWidget*, const QString&) override { return folderName; }
   // The choices offered, with the one preselected; the answer is `choice` (nothing: Cancel).
   std::vector<std::pair<QStringList, int>> choices;
   std::optional<int> choice;
