@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -21,11 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "decoder/registers.h"
 #include "page/page_files.h"
 #include "teletext/teletext_streams.h"
 #include "ui/page_box.h"
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
+#include "ui/received_pages.h"
 #include "view/afficher.h"
 #include "view/glyphs.h"
 #include "view/page_links.h"
@@ -42,6 +46,9 @@ constexpr int kFlashShownInterval = 640;
 constexpr int kFlashHiddenInterval = 320;
 // Live viewing: four polls a second keep the rolling header moving at about 7 % of a 100 kHz bus.
 constexpr int kLivePollInterval = 250;
+// The page harvest: each step is a few bus transactions; 50 a second keep its circuits' looks
+// as frequent as it asks.
+constexpr int kHarvestStepInterval = 20;
 constexpr int kImageLeft = 16;
 constexpr int kImageTop = 112;
 
@@ -199,6 +206,10 @@ void TForm1::BuildControls() {
   LiveTimer = new QTimer(this);
   LiveTimer->setObjectName(QStringLiteral("LiveTimer"));
   LiveTimer->setInterval(kLivePollInterval);
+  HarvestTimer = new QTimer(this);
+  HarvestTimer->setObjectName(QStringLiteral("HarvestTimer"));
+  HarvestTimer->setInterval(kHarvestStepInterval);
+  harvestClock = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
 }
 
 void TForm1::BuildMenus() {
@@ -230,6 +241,9 @@ void TForm1::BuildMenus() {
   Stopdcodeur1 = AddMark(Spcial1, "Stopdcodeur1", QStringLiteral("Stop décodeur"), false);
   Stopdcodeur1->setEnabled(false);
   MAJauto1 = AddMark(Spcial1, "MAJauto1", QStringLiteral("MAJ auto"), false);
+  Mmorisertoutleservice1 = AddMark(Spcial1, "Mmorisertoutleservice1",
+                                   QStringLiteral("Mémoriser tout le service"), display_.harvest);
+  Pagesreues1 = AddEntry(Spcial1, "Pagesreues1", QStringLiteral("Pages reçues…"));
 
   BuildDisplayMenu();
 
@@ -302,6 +316,10 @@ void TForm1::ConnectHandlers() {
           [this] { Servicededmonstration1Click(); });
   connect(FlashTimer, &QTimer::timeout, this, [this] { FlashTimerTimer(); });
   connect(LiveTimer, &QTimer::timeout, this, [this] { LiveTimerTimer(); });
+  connect(HarvestTimer, &QTimer::timeout, this, [this] { HarvestTimerTimer(); });
+  connect(Mmorisertoutleservice1, &QAction::triggered, this,
+          [this] { Mmorisertoutleservice1Click(); });
+  connect(Pagesreues1, &QAction::triggered, this, [this] { Pagesreues1Click(); });
   Image1->onKeyPress = [this](int key, Qt::KeyboardModifiers modifiers) {
     return Image1KeyPress(key, modifiers);
   };
@@ -324,6 +342,7 @@ void TForm1::FormCreate() {
   Button1Click();
   Button2Click();
   if (display_.live) StartLiveViewing();
+  if (display_.harvest) HarvestTimer->start();
 }
 
 void TForm1::Button1Click() {
@@ -453,6 +472,68 @@ void TForm1::Servicededmonstration1Click() {
   if (tuner_) tuner_->TuneDemoService();
 }
 
+void TForm1::Mmorisertoutleservice1Click() {
+  display_.harvest = Mmorisertoutleservice1->isChecked();
+  if (display_.harvest && decoderFound_) {
+    HarvestTimer->start();
+  } else {
+    HarvestTimer->stop();
+    if (harvest_ && harvest_->State() == cache::EngineState::kRunning) harvest_->Pause();
+  }
+  DisplayChanged();
+}
+
+void TForm1::HarvestTimerTimer() {
+  if (!harvest_) harvest_ = std::make_unique<cache::HarvestEngine>(decoder_.driver(), harvestClock);
+  // A range capture or a stopped decoder has the chip to itself meanwhile.
+  if (Timer1->isActive() || Stopdcodeur1->isChecked()) {
+    if (harvest_->State() == cache::EngineState::kRunning) harvest_->Pause();
+    return;
+  }
+  if (harvest_->State() == cache::EngineState::kPaused) harvest_->Resume();
+  harvest_->Step();
+}
+
+void TForm1::Pagesreues1Click() {
+  if (!harvest_) {
+    return dialogs_.Information(
+        this, QStringLiteral("Pages reçues"),
+        QStringLiteral("Aucune page mémorisée : cochez « Mémoriser tout le service » dans "
+                       "« Spécial » ; les pages du service s'ajoutent à mesure qu'elles passent."));
+  }
+  if (receivedPages_) {
+    receivedPages_->raise();
+    return;
+  }
+  auto* list = new ReceivedPages(*harvest_, harvestClock, display_.region, this);
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  list->onShowPage = [this](int page) { ShowCachedPage(page); };
+  receivedPages_ = list;
+  list->show();
+}
+
+bool TForm1::ShowCachedPage(int page) {
+  if (!harvest_) return false;
+  const cache::CachedPage* latest = nullptr;
+  for (const auto& [key, cached] : harvest_->Cache().Pages()) {
+    if (key.page == page && (!latest || cached.arrived > latest->arrived)) latest = &cached;
+  }
+  if (!latest) return false;
+  std::copy(latest->image.rows.begin(), latest->image.rows.end(), state_.PageBuffer.begin());
+  page::CopyToDisplay(state_);
+  const std::uint8_t control = latest->image.status[decoder::kStatusControlColumn];
+  nationalOption_ = control & decoder::kStatusHammingError
+                        ? std::nullopt
+                        : std::optional<int>(control >> 1 & 0x07);
+  cachedPageArrived_ = latest->arrived;
+  bool decimal = false;
+  const int number = PageName(page).toInt(&decimal);
+  if (decimal && number != SpinEdit1->Value()) SpinEdit1->SetValue(number);
+  ShowPicture();
+  UpdateTitle();
+  return true;
+}
+
 void TForm1::Pagesendirect1Click() {
   display_.live = Pagesendirect1->isChecked();
   if (display_.live) {
@@ -482,6 +563,10 @@ void TForm1::WatchPage(int pageNumber, std::optional<int> subcode) {
   captureNote_.clear();
   SpinEdit1->SetValue(pageNumber);
   NoteBus(!live_.Watch(pageNumber, subcode));
+  // While the chip looks for the page, its latest version from the harvest is shown at once.
+  cachedPageArrived_.reset();
+  const page::PageDigits digits = page::SplitPageNumber(pageNumber);
+  if (!subcode) ShowCachedPage(digits.H << 8 | digits.T << 4 | digits.U);
   UpdateTitle();
 }
 
@@ -490,7 +575,10 @@ void TForm1::LiveTimerTimer() {
   if (Timer1->isActive()) return;
   const decoder::LivePoll poll = live_.Poll();
   NoteBus(poll.busFailed);
-  if (poll.change == decoder::LiveChange::kPage) nationalOption_ = live_.NationalOption();
+  if (poll.change == decoder::LiveChange::kPage) {
+    nationalOption_ = live_.NationalOption();
+    cachedPageArrived_.reset();
+  }
   if (poll.change != decoder::LiveChange::kNothing) ShowPicture();
   UpdateTitle();
 }
@@ -559,7 +647,15 @@ void TForm1::UpdateTitle() {
   if (!captureNote_.isEmpty()) return setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!LiveTimer->isActive()) return setWindowTitle(kTitle);
   const QString page = QString::number(live_.PageNumber());
-  if (!live_.Arrived()) return setWindowTitle(kTitle + QStringLiteral(" — recherche ") + page);
+  if (!live_.Arrived()) {
+    QString title = kTitle + QStringLiteral(" — recherche ") + page;
+    if (cachedPageArrived_) {
+      const auto age =
+          std::chrono::duration_cast<std::chrono::seconds>(harvestClock() - *cachedPageArrived_);
+      title += QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
+    }
+    return setWindowTitle(title);
+  }
   QString shown = page;
   const std::set<int>& seen = live_.SubcodesSeen();
   const std::optional<int> subcode = live_.Subcode();
@@ -654,7 +750,26 @@ void TForm1::MAJauto1Click() {
 void TForm1::Apropos1Click() {
   dialogs_.Information(this, QStringLiteral("A propos..."),
                        QStringLiteral("teletexte " TELETEXTE_VERSION " — Décodeur Télétexte\n\n") +
-                           QString::fromStdString(decoder_.driver().I2C_Info()));
+                           QString::fromStdString(decoder_.driver().I2C_Info()) +
+                           HarvestCounters());
+}
+
+QString TForm1::HarvestCounters() const {
+  if (!harvest_) return {};
+  std::set<int> pages;
+  int versions = 0;
+  for (const auto& [key, cached] : harvest_->Cache().Pages()) {
+    pages.insert(key.page);
+    versions += cached.version;
+  }
+  return QStringLiteral(
+             "\n\nMémoire du service : %1 pages, %2 sous-pages, %3 versions, %4 octets "
+             "lus et écrits sur le bus ; %5 pages et sous-pages vues.")
+      .arg(pages.size())
+      .arg(harvest_->Cache().Pages().size())
+      .arg(versions)
+      .arg(harvest_->BusBytes())
+      .arg(harvest_->Map().Entries().size());
 }
 
 void TForm1::SendTeleOptions() {

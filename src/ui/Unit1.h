@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "cache/harvest_engine.h"
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
 #include "decoder/live_view.h"
@@ -75,6 +78,9 @@ class TForm1 : public QMainWindow {
   void Pagesendirect1Click();
   void Ouvrirunenregistrement1Click();
   void Ouvrirundossier1Click();
+  void Mmorisertoutleservice1Click();
+  void Pagesreues1Click();
+  void HarvestTimerTimer();  // a step of the page harvest
   void Servicededmonstration1Click();
 
   // Offers "Ouvrir un enregistrement…", "Ouvrir un dossier de pages TTI…" and "Service de
@@ -89,6 +95,13 @@ class TForm1 : public QMainWindow {
   // The page image's picture, as shown, one picture pixel per pixel at every zoom.
   const view::Picture& ShownPicture() const { return picture_; }
   const DisplayOptions& Display() const { return display_; }
+  // The page harvest's time; the steady clock unless a test moves its own.
+  std::function<cache::Time()> harvestClock;
+  // The page harvest, once "Mémoriser tout le service" has been on; null before.
+  const cache::HarvestEngine* Harvest() const { return harvest_.get(); }
+  // Shows the latest version of a page (0x100-0x8FF) from the harvest's cache; false when it has
+  // none.
+  bool ShowCachedPage(int page);
   // Called with the options after each "Affichage" choice, so that they can be kept.
   std::function<void(const DisplayOptions&)> onDisplayChanged;
 
@@ -125,6 +138,8 @@ class TForm1 : public QMainWindow {
   QAction* Envoipage1;
   QAction* Stopdcodeur1;
   QAction* MAJauto1;
+  QAction* Mmorisertoutleservice1;
+  QAction* Pagesreues1;
   QMenu* Affichage1;
   QAction* Pagesendirect1;
   QAction* Rendutlvision1;
@@ -140,6 +155,8 @@ class TForm1 : public QMainWindow {
   QTimer* FlashTimer;
   // Runs only in live viewing.
   QTimer* LiveTimer;
+  // Runs only while "Mémoriser tout le service" is on.
+  QTimer* HarvestTimer;
 
  private:
   void BuildControls();
@@ -164,6 +181,8 @@ class TForm1 : public QMainWindow {
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
   void ShowFileError(const std::string& text);
+  // What "A propos..." adds on the page harvest; empty without one.
+  QString HarvestCounters() const;
   void StopAutomaticCapture();
   // The page box, "Chercher" and "100": locked while a range capture runs.
   void SetPageChoiceEnabled(bool enabled);
@@ -190,6 +209,10 @@ class TForm1 : public QMainWindow {
   QString captureNote_;
   bool decoderFound_ = false;
   SourceTuner* tuner_ = nullptr;
+  std::unique_ptr<cache::HarvestEngine> harvest_;
+  QPointer<QWidget> receivedPages_;
+  // When the page shown from the cache arrived; nothing once the page comes from the chip.
+  std::optional<cache::Time> cachedPageArrived_;
   decoder::LiveView live_;
   page::PageHistory history_;
   RemoteKeys remoteKeys_;

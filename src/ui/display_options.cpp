@@ -12,6 +12,7 @@ const QString kReveal = QStringLiteral("affichage/reveler");
 const QString kRegion = QStringLiteral("affichage/region");
 const QString kZoom = QStringLiteral("affichage/zoom");
 const QString kLive = QStringLiteral("affichage/direct");
+const QString kHarvest = QStringLiteral("special/memoriser");
 
 }  // namespace
 
@@ -26,6 +27,7 @@ DisplayOptions LoadDisplayOptions(QSettings& settings) {
   const int zoom = settings.value(kZoom, 1).toInt();
   if (zoom >= 1 && zoom <= kLargestZoom) options.zoom = zoom;
   options.live = settings.value(kLive, false).toBool();
+  options.harvest = settings.value(kHarvest, false).toBool();
   return options;
 }
 
@@ -37,6 +39,7 @@ void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
   settings.setValue(kRegion, static_cast<int>(region - teletext::kRegions.begin()));
   settings.setValue(kZoom, options.zoom);
   settings.setValue(kLive, options.live);
+  settings.setValue(kHarvest, options.harvest);
 }
 
 }  // namespace ui

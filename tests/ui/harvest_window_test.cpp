@@ -1,0 +1,121 @@
+// "Mémoriser tout le service" and "Pages reçues…": the page harvest in the window, on the
+// emulated chip fed by the demo service, with time moved by hand.
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <string>
+
+#include "chip/clock.h"
+#include "chip/emulated_driver.h"
+#include "support/fake_driver.h"
+#include "teletext/demo_service.h"
+#include "ui/page_box.h"
+#include "window_fixture.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using uitest::Find;
+using uitest::Fire;
+using uitest::Trigger;
+
+class HarvestWindow : public testing::Test {
+ protected:
+  void Start(const ui::DisplayOptions& options) {
+    window.Start(chip, options);
+    form().harvestClock = [this] { return clock.Now(); };
+  }
+  // Steps of the harvest, 20 ms apart, for that long.
+  void Harvest(std::chrono::seconds duration) {
+    for (auto elapsed = milliseconds(0); elapsed < duration; elapsed += milliseconds(20)) {
+      clock.Advance(milliseconds(20));
+      Fire(form(), "HarvestTimer");
+    }
+  }
+  std::string Row(int row) const {
+    std::string text;
+    for (int c = 0; c < 40; ++c)
+      text += static_cast<char>(window.state.DisplayBuffer[40 * row + c] & 0x7F);
+    return text;
+  }
+  ui::TForm1& form() { return *window.form; }
+
+  chip::ManualClock clock;
+  chip::EmulatedDriver chip{teletext::MakeDemoService([this] {
+                              return std::chrono::system_clock::from_time_t(1727119964) +
+                                     std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                         clock.Now());
+                            }),
+                            clock};
+  uitest::Window window;
+};
+
+TEST_F(HarvestWindow, ListsTheServiceAndShowsAPageFromTheCache) {
+  Start({.harvest = true});
+  ASSERT_TRUE(Find<QTimer>(form(), "HarvestTimer")->isActive());
+  Harvest(std::chrono::seconds(90));
+
+  Trigger(form(), "Pagesreues1");
+  auto* list = form().findChild<QTableWidget*>("PageList");
+  ASSERT_NE(list, nullptr);
+  int weather = -1;
+  int sports = -1;
+  for (int row = 0; row < list->rowCount(); ++row) {
+    if (list->item(row, 0)->text() == "102") weather = row;
+    if (list->item(row, 0)->text() == "200") sports = row;
+  }
+  ASSERT_GE(weather, 0);
+  EXPECT_EQ(list->item(weather, 1)->text(), "3") << "its three subpages";
+  EXPECT_EQ(list->item(weather, 3)->text(), "French");
+  ASSERT_GE(sports, 0);
+
+  emit list->cellDoubleClicked(sports, 0);
+  EXPECT_EQ(Find<ui::PageBox>(form(), "SpinEdit1")->Value(), 200);
+  EXPECT_NE(Row(1).find("SPORTS"), std::string::npos) << Row(1);
+
+  Trigger(form(), "Apropos1");
+  ASSERT_FALSE(window.dialogs.informations.empty());
+  EXPECT_TRUE(window.dialogs.informations.back().contains("Mémoire du service : "));
+}
+
+TEST_F(HarvestWindow, LiveViewingShowsACachedPageAtOnceWhileTheChipLooks) {
+  Start({.live = true, .harvest = true});
+  Harvest(std::chrono::seconds(90));
+  for (int key : {Qt::Key_3, Qt::Key_0, Qt::Key_0})
+    QTest::keyClick(Find<QWidget>(form(), "Image1"), static_cast<Qt::Key>(key));
+  EXPECT_TRUE(form().windowTitle().startsWith("Décodeur Télétexte — recherche 300 (mémoire, il y a "))
+      << form().windowTitle().toStdString();
+  EXPECT_NE(Row(1).find("MIRE"), std::string::npos) << "drawn at once from the cache";
+}
+
+TEST_F(HarvestWindow, PausesForARangeCaptureAndStopsWhenTurnedOff) {
+  Start({.harvest = true});
+  Harvest(std::chrono::seconds(2));
+  ASSERT_NE(form().Harvest(), nullptr);
+  EXPECT_EQ(form().Harvest()->State(), cache::EngineState::kRunning);
+  Find<QPushButton>(form(), "Button3")->click();  // "Auto"
+  Harvest(std::chrono::seconds(1));
+  EXPECT_EQ(form().Harvest()->State(), cache::EngineState::kPaused);
+  Find<QPushButton>(form(), "Button3")->click();  // "Stop"
+  Harvest(std::chrono::seconds(1));
+  EXPECT_EQ(form().Harvest()->State(), cache::EngineState::kRunning);
+  Trigger(form(), "Mmorisertoutleservice1");
+  EXPECT_FALSE(Find<QTimer>(form(), "HarvestTimer")->isActive());
+  EXPECT_EQ(form().Harvest()->State(), cache::EngineState::kPaused);
+}
+
+TEST(HarvestWindowOff, ReceivedPagesSaysHowToStart) {
+  support::FakeDriver driver;
+  uitest::Window window;
+  uitest::Queue(driver, uitest::PageBytes(100, true, 0x20));
+  window.Start(driver);
+  EXPECT_FALSE(Find<QTimer>(*window.form, "HarvestTimer")->isActive());
+  Trigger(*window.form, "Pagesreues1");
+  ASSERT_EQ(window.dialogs.informations.size(), 1u);
+  EXPECT_TRUE(window.dialogs.informations[0].contains("Mémoriser tout le service"));
+}
+
+}  // namespace
