@@ -19,6 +19,40 @@ QString Ago(cache::Time elapsed) {
   return QStringLiteral("il y a %1 min").arg(seconds / 60);
 }
 
+// The national set's name for the user.
+QString SubsetLabel(teletext::NationalSubset subset) {
+  using S = teletext::NationalSubset;
+  switch (subset) {
+    case S::kEnglish:
+      return QStringLiteral("anglais");
+    case S::kGerman:
+      return QStringLiteral("allemand");
+    case S::kSwedishFinnishHungarian:
+      return QStringLiteral("suédois, finnois, hongrois");
+    case S::kItalian:
+      return QStringLiteral("italien");
+    case S::kFrench:
+      return QStringLiteral("français");
+    case S::kPortugueseSpanish:
+      return QStringLiteral("portugais, espagnol");
+    case S::kCzechSlovak:
+      return QStringLiteral("tchèque, slovaque");
+    case S::kPolish:
+      return QStringLiteral("polonais");
+    case S::kTurkish:
+      return QStringLiteral("turc");
+    case S::kSerbianCroatianSlovenian:
+      return QStringLiteral("serbe, croate, slovène");
+    case S::kRomanian:
+      return QStringLiteral("roumain");
+    case S::kEstonian:
+      return QStringLiteral("estonien");
+    case S::kLettishLithuanian:
+      return QStringLiteral("letton, lituanien");
+  }
+  return {};
+}
+
 // What the map knows of one page number, its subpages taken together.
 struct PageLine {
   int subpages = 0;
@@ -77,10 +111,9 @@ void ReceivedPages::Refresh() {
     table_->setItem(row, 0, number);
     table_->setItem(row, 1, new QTableWidgetItem(QString::number(line.subpages)));
     table_->setItem(row, 2, new QTableWidgetItem(Ago(now - line.lastSeen)));
-    const std::string_view subset =
-        teletext::SubsetName(teletext::SubsetFor(line.nationalOption, region_));
-    table_->setItem(row, 3, new QTableWidgetItem(QString::fromUtf8(
-                                subset.data(), static_cast<qsizetype>(subset.size()))));
+    table_->setItem(
+        row, 3,
+        new QTableWidgetItem(SubsetLabel(teletext::SubsetFor(line.nationalOption, region_))));
     ++row;
   }
 }

@@ -2,8 +2,8 @@
 // emulated chip fed by the demo service, with time moved by hand.
 #include <gtest/gtest.h>
 
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <chrono>
 #include <string>
@@ -44,12 +44,12 @@ class HarvestWindow : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  chip::EmulatedDriver chip{teletext::MakeDemoService([this] {
-                              return std::chrono::system_clock::from_time_t(1727119964) +
-                                     std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                         clock.Now());
-                            }),
-                            clock};
+  chip::EmulatedDriver chip{
+      teletext::MakeDemoService([this] {
+        return std::chrono::system_clock::from_time_t(1727119964) +
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(clock.Now());
+      }),
+      clock};
   uitest::Window window;
 };
 
@@ -69,7 +69,7 @@ TEST_F(HarvestWindow, ListsTheServiceAndShowsAPageFromTheCache) {
   }
   ASSERT_GE(weather, 0);
   EXPECT_EQ(list->item(weather, 1)->text(), "3") << "its three subpages";
-  EXPECT_EQ(list->item(weather, 3)->text(), "French");
+  EXPECT_EQ(list->item(weather, 3)->text(), "français");
   ASSERT_GE(sports, 0);
 
   emit list->cellDoubleClicked(sports, 0);
@@ -86,7 +86,8 @@ TEST_F(HarvestWindow, LiveViewingShowsACachedPageAtOnceWhileTheChipLooks) {
   Harvest(std::chrono::seconds(90));
   for (int key : {Qt::Key_3, Qt::Key_0, Qt::Key_0})
     QTest::keyClick(Find<QWidget>(form(), "Image1"), static_cast<Qt::Key>(key));
-  EXPECT_TRUE(form().windowTitle().startsWith("Décodeur Télétexte — recherche 300 (mémoire, il y a "))
+  EXPECT_TRUE(
+      form().windowTitle().startsWith("Décodeur Télétexte — recherche 300 (mémoire, il y a "))
       << form().windowTitle().toStdString();
   EXPECT_NE(Row(1).find("MIRE"), std::string::npos) << "drawn at once from the cache";
 }
