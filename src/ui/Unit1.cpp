@@ -765,11 +765,14 @@ QString TForm1::HarvestCounters() const {
   return QStringLiteral(
              "\n\nMémoire du service : %1 pages, %2 sous-pages, %3 versions, %4 octets "
              "lus et écrits sur le bus ; %5 pages et sous-pages vues.")
-      .arg(pages.size())
-      .arg(harvest_->Cache().Pages().size())
-      .arg(versions)
-      .arg(harvest_->BusBytes())
-      .arg(harvest_->Map().Entries().size());
+             .arg(pages.size())
+             .arg(harvest_->Cache().Pages().size())
+             .arg(versions)
+             .arg(harvest_->BusBytes())
+             .arg(harvest_->Map().Entries().size()) +
+         (harvest_->State() == cache::EngineState::kStopped
+              ? QStringLiteral("\n") + QString::fromStdString(harvest_->StopReason())
+              : QString());
 }
 
 void TForm1::SendTeleOptions() {

@@ -119,4 +119,20 @@ TEST(HarvestWindowOff, ReceivedPagesSaysHowToStart) {
   EXPECT_TRUE(window.dialogs.informations[0].contains("Mémoriser tout le service"));
 }
 
+TEST(HarvestWindowOnAFailingBus, APropoSaysWhyTheHarvestStopped) {
+  support::FakeDriver driver;
+  uitest::Window window;
+  uitest::Queue(driver, uitest::PageBytes(100, true, 0x20));
+  window.Start(driver, {.harvest = true});
+  driver.transfersFail = true;
+  for (int i = 0; i < 3; ++i) Fire(*window.form, "HarvestTimer");
+  ASSERT_NE(window.form->Harvest(), nullptr);
+  EXPECT_EQ(window.form->Harvest()->State(), cache::EngineState::kStopped);
+  Trigger(*window.form, "Apropos1");
+  ASSERT_EQ(window.dialogs.informations.size(), 1u);
+  EXPECT_TRUE(window.dialogs.informations[0].endsWith(
+      QString::fromStdString(window.form->Harvest()->StopReason())));
+  EXPECT_TRUE(window.dialogs.informations[0].contains("ne répond plus"));
+}
+
 }  // namespace
