@@ -119,7 +119,7 @@ TEST(HarvestWindowOff, ReceivedPagesSaysHowToStart) {
   EXPECT_TRUE(window.dialogs.informations[0].contains("Mémoriser tout le service"));
 }
 
-TEST(HarvestWindowOnAFailingBus, APropoSaysWhyTheHarvestStopped) {
+TEST(HarvestWindowOnAFailingBus, AProposSaysWhyTheHarvestStopped) {
   support::FakeDriver driver;
   uitest::Window window;
   uitest::Queue(driver, uitest::PageBytes(100, true, 0x20));
