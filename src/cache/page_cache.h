@@ -13,10 +13,10 @@ using Time = std::chrono::nanoseconds;
 // The latest version of one page or subpage.
 struct CachedPage {
   ChapterImage image;
-  Time arrived{};        // when this version was found by the chip
-  Time lastReceived{};   // the latest reception, changed or not
-  int version = 1;       // 1 for the first content kept, one more for each change
-  int receptions = 1;    // every reception read, changed or not
+  Time arrived{};       // when this version was found by the chip
+  Time lastReceived{};  // the latest reception, changed or not
+  int version = 1;      // 1 for the first content kept, one more for each change
+  int receptions = 1;   // every reception read, changed or not
 };
 
 // The pages read from the chip, one version each: a reception replaces the kept version only

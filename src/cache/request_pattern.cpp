@@ -28,8 +28,12 @@ RequestColumns AnyPageOf(int magazine) {
 
 RequestColumns ExactPage(const PageKey& key) {
   const int s = key.subcode;
-  return {MagazineColumn(key.page >> 8), Digit(key.page >> 4, 0x0F), Digit(key.page, 0x0F),
-          Digit(s >> 12, 0x03),          Digit(s >> 8, 0x0F),         Digit(s >> 4, 0x07),
+  return {MagazineColumn(key.page >> 8),
+          Digit(key.page >> 4, 0x0F),
+          Digit(key.page, 0x0F),
+          Digit(s >> 12, 0x03),
+          Digit(s >> 8, 0x0F),
+          Digit(s >> 4, 0x07),
           Digit(s, 0x0F)};
 }
 

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Failure>& param) { return param.param.name; });
 
 TEST(BusFailureMidHarvest, TheEngineResumesWhenTheChipAnswersAgainAndFinishes) {
-  EngineRun run(teletext::MakeDemoService(
-      [] { return std::chrono::system_clock::from_time_t(1727119964); }));
+  EngineRun run(
+      teletext::MakeDemoService([] { return std::chrono::system_clock::from_time_t(1727119964); }));
   ASSERT_TRUE(run.RunUntil([&] { return run.engine.Cache().Pages().size() >= 3; }, 120s));
 
   run.board.driver.SetStartFails(true);
@@ -61,8 +61,7 @@ TEST(BusFailureMidHarvest, TheEngineResumesWhenTheChipAnswersAgainAndFinishes) {
   EXPECT_EQ(run.engine.Cache().Pages().size(), cached);
 
   run.board.driver.SetStartFails(false);
-  ASSERT_TRUE(
-      run.RunUntil([&] { return run.engine.State() == cache::EngineState::kRunning; }, 2s));
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine.State() == cache::EngineState::kRunning; }, 2s));
   EXPECT_TRUE(run.engine.StopReason().empty());
   EXPECT_TRUE(run.RunUntil(
       [&] {

@@ -5,7 +5,8 @@ namespace cachetest {
 EngineRun::EngineRun(std::unique_ptr<teletext::PacketSource> source,
                      cache::HarvestSettings settings)
     : board(std::move(source)),
-      engine(board.driver, [this] { return board.clock.Now(); }, settings) {}
+      engine(
+          board.driver, [this] { return board.clock.Now(); }, settings) {}
 
 void EngineRun::Step() {
   engine.Step();

@@ -59,8 +59,7 @@ TEST(DemoHarvest, EverySubpageOfEveryPageEndsUpCachedWithItsText) {
     if (page.number != 102) continue;
     ASSERT_GT(page.subpages.size(), 1u);
     for (std::size_t i = 0; i < page.subpages.size(); ++i) {
-      const cache::CachedPage* cached =
-          run.engine.Cache().Find({0x102, static_cast<int>(i) + 1});
+      const cache::CachedPage* cached = run.engine.Cache().Find({0x102, static_cast<int>(i) + 1});
       ASSERT_NE(cached, nullptr) << "subpage " << i + 1;
       for (int row = 1; row <= 23; ++row)
         EXPECT_EQ(CachedRow(*cached, row), Padded(page.subpages[i][row]))
