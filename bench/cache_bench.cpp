@@ -8,6 +8,7 @@
 // against the goals at the end.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,31 +37,31 @@
 namespace {
 
 using namespace std::chrono_literals;
-using std::chrono::nanoseconds;
 using cache::PageKey;
+using std::chrono::nanoseconds;
 
-// Live heap bytes, for the engine's memory.
+// Live heap bytes, blocks as the allocator sized them, for the engine's memory.
 long long liveHeapBytes = 0;
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+// Not inlined: GCC would take the free of a new-ed block for a mismatched one.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  void* block = std::malloc(size);
   if (!block) throw std::bad_alloc();
-  *block = size;
-  liveHeapBytes += static_cast<long long>(size);
-  return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+  liveHeapBytes += static_cast<long long>(malloc_usable_size(block));
+  return block;
 }
 
-void operator delete(void* pointer) noexcept {
+[[gnu::noinline]] void operator delete(void* pointer) noexcept {
   if (!pointer) return;
-  auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) -
-                                               sizeof(std::max_align_t));
-  liveHeapBytes -= static_cast<long long>(*block);
-  std::free(block);
+  liveHeapBytes -= static_cast<long long>(malloc_usable_size(pointer));
+  std::free(pointer);
 }
 
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept {
+  operator delete(pointer);
+}
 
 namespace {
 
@@ -132,9 +133,7 @@ class OnePageAtATime {
   bool Done() const { return next_ == pages_.size(); }
   nanoseconds DoneAt() const { return doneAt_; }
 
-  static bool Askable(int page) {
-    return (page >> 4 & 0x0F) <= 9 && (page & 0x0F) <= 9;
-  }
+  static bool Askable(int page) { return (page >> 4 & 0x0F) <= 9 && (page & 0x0F) <= 9; }
 
  private:
   static int DecimalNumber(int page) {
@@ -199,8 +198,8 @@ Figures Harvest(const Service& service) {
     if (!askableCachedAt && std::all_of(askable.begin(), askable.end(), has)) askableCachedAt = now;
     if (!cachedAt && std::all_of(service.pages.begin(), service.pages.end(), has)) {
       cachedAt = now;
-      figures.bytesPerPage = static_cast<double>(engine->BusBytes()) /
-                             static_cast<double>(service.pages.size());
+      figures.bytesPerPage =
+          static_cast<double>(engine->BusBytes()) / static_cast<double>(service.pages.size());
       const double seconds = std::chrono::duration<double>(now).count();
       figures.busLoad = static_cast<double>(counting.Bits()) / seconds / kBusBitsPerSecond;
       figures.memoryBytes = liveHeapBytes - heapBefore + static_cast<long long>(sizeof(*engine));
