@@ -12,10 +12,6 @@ constexpr int kMagazines = 8;
 // The period assumed for a page seen only once, to rank it against pages whose period is known.
 constexpr Time kUnknownPeriod = 30s;
 
-bool StillLooking(const decoder::StatusRow& status) {
-  return (status[decoder::kStatusSearchColumn] & decoder::kStatusSearching) != 0;
-}
-
 }  // namespace
 
 HarvestEngine::HarvestEngine(decoder::I2cDriver& driver, Clock clock, HarvestSettings settings)
@@ -85,27 +81,30 @@ bool HarvestEngine::Discover(int circuit, Time now) {
   Job& job = JobOf(circuit);
   const bool sweeping = circuit != kDiscoveryCircuit;
   if (sweeping && now - job.started >= DwellOn(job.magazine)) return StartJob(circuit, now);
+  bool found = false;
   decoder::StatusRow status{};
-  if (!bus_.ReadStatus(circuit, status)) return false;
+  if (!bus_.PollStatus(circuit, found, status)) return false;
   job.nextLook = now + settings_.lookInterval;
-  if (StillLooking(status)) return true;
+  if (!found) return true;
   if (const auto sighting = ReadSighting(status)) map_.Record(*sighting, now);
   // Asking again sets "page being looked for", so the next header taken is told from this one.
-  return bus_.WriteRequest(circuit, sweeping ? AnyPageOf(job.magazine) : AnyPage());
+  const RequestColumns request = sweeping ? AnyPageOf(job.magazine) : AnyPage();
+  return bus_.WriteRequestAgain(circuit, request[0]);
 }
 
 bool HarvestEngine::Harvest(int circuit, Time now) {
   Job& job = JobOf(circuit);
   if (!job.found) {
     if (now - job.started >= WaitLimit(job.target)) return StartJob(circuit, now);
+    bool found = false;
     decoder::StatusRow status{};
-    if (!bus_.ReadStatus(circuit, status)) return false;
+    if (!bus_.PollStatus(circuit, found, status)) return false;
     job.nextLook = now + settings_.lookInterval;
-    if (StillLooking(status)) return true;
+    if (!found) return true;
     const auto sighting = ReadSighting(status);
     // A header with an uncorrectable byte: wait for the next transmission.
     if (!sighting || sighting->key != job.target)
-      return bus_.WriteRequest(circuit, ExactPage(job.target));
+      return bus_.WriteRequestAgain(circuit, ExactPage(job.target)[0]);
     map_.Record(*sighting, now);
     job.found = now;
     job.nextLook = now + settings_.settle;

@@ -1,0 +1,307 @@
+// The page harvest on the emulated chip, on a manual clock stepped every 20 ms as the window's
+// timer would: how soon the service map is complete and every page and subpage cached, in cycles
+// of the service; the bus bytes per page cached against one page capture (965 bytes); the bus
+// load while harvesting against a 100 kHz bus; the engine's memory once everything is cached. Its
+// peer runs on circuit 0 of the same chip in the same run: the classic range capture's way, one
+// page at a time (request, poll until arrived, read once the page is whole, next page), over the
+// pages it can ask for. "Time" is emulated time; the figures go out as counters and as ratios
+// against the goals at the end.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "cache/harvest_engine.h"
+#include "decoder/i2c_driver.h"
+#include "support/broadcast_pages.h"
+#include "support/files.h"
+#include "support/test_data.h"
+#include "teletext/demo_pages.h"
+#include "teletext/demo_service.h"
+#include "teletext/open_source.h"
+#include "teletext/t42_reader.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using cache::PageKey;
+using std::chrono::nanoseconds;
+
+// Live heap bytes, blocks as the allocator sized them, for the engine's memory.
+long long liveHeapBytes = 0;
+
+}  // namespace
+
+// Not inlined: GCC would take the free of a new-ed block for a mismatched one.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  void* block = std::malloc(size);
+  if (!block) throw std::bad_alloc();
+  liveHeapBytes += static_cast<long long>(malloc_usable_size(block));
+  return block;
+}
+
+[[gnu::noinline]] void operator delete(void* pointer) noexcept {
+  if (!pointer) return;
+  liveHeapBytes -= static_cast<long long>(malloc_usable_size(pointer));
+  std::free(pointer);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept {
+  operator delete(pointer);
+}
+
+namespace {
+
+constexpr nanoseconds kStep = 20ms;
+constexpr double kBusBitsPerSecond = 100'000;
+constexpr double kCaptureBytes = 965;
+
+// The driver under the engine, counting what the engine puts on the wire in bit times: 9 per byte
+// (address bytes included) and 2 per start, repeated start or stop.
+class CountingDriver : public decoder::I2cDriver {
+ public:
+  explicit CountingDriver(decoder::I2cDriver& inner) : inner_(inner) {}
+
+  void I2C_Init() override { inner_.I2C_Init(); }
+  int I2C_Start() override { return inner_.I2C_Start(); }
+  int I2C_Address(int address) override {
+    bits_ += 2 + 9;
+    return inner_.I2C_Address(address);
+  }
+  void I2C_Send(int count, const std::uint8_t* bytes) override {
+    bits_ += 9LL * count;
+    inner_.I2C_Send(count, bytes);
+  }
+  void I2C_Read(int count, std::uint8_t* buffer) override {
+    bits_ += 9LL * count;
+    inner_.I2C_Read(count, buffer);
+  }
+  void I2C_Stop() override {
+    bits_ += 2;
+    inner_.I2C_Stop();
+  }
+  std::string I2C_Info() override { return inner_.I2C_Info(); }
+  bool LastTransactionFailed() override { return inner_.LastTransactionFailed(); }
+
+  long long Bits() const { return bits_; }
+
+ private:
+  decoder::I2cDriver& inner_;
+  long long bits_ = 0;
+};
+
+// One page at a time on circuit 0, as the range capture does it, polling every step: a page is
+// read once a quarter of a second has gone by since it arrived (its rows follow its header), then
+// the next one is asked for.
+class OnePageAtATime {
+ public:
+  OnePageAtATime(decoder::Decoder& decoder, std::vector<PageKey> pages)
+      : decoder_(decoder), pages_(std::move(pages)) {}
+
+  void Step(nanoseconds now) {
+    if (Done()) return;
+    if (!asked_) {
+      const PageKey& key = pages_[next_];
+      decoder_.RequestSubpage(DecimalNumber(key.page), key.subcode);
+      asked_ = true;
+      arrived_.reset();
+      return;
+    }
+    if (!arrived_) {
+      if (decoder_.PageArrived()) arrived_ = now;
+      return;
+    }
+    if (now - *arrived_ < 250ms) return;
+    decoder_.ReadBlockStart(24 * 40);
+    asked_ = false;
+    if (++next_ == pages_.size()) doneAt_ = now;
+  }
+
+  bool Done() const { return next_ == pages_.size(); }
+  nanoseconds DoneAt() const { return doneAt_; }
+
+  static bool Askable(int page) { return (page >> 4 & 0x0F) <= 9 && (page & 0x0F) <= 9; }
+
+ private:
+  static int DecimalNumber(int page) {
+    return (page >> 8) * 100 + (page >> 4 & 0x0F) * 10 + (page & 0x0F);
+  }
+
+  decoder::Decoder& decoder_;
+  std::vector<PageKey> pages_;
+  std::size_t next_ = 0;
+  bool asked_ = false;
+  std::optional<nanoseconds> arrived_;
+  nanoseconds doneAt_{};
+};
+
+struct Service {
+  std::string name;
+  std::function<std::unique_ptr<teletext::PacketSource>()> open;
+  nanoseconds cycle{};
+  std::set<PageKey> pages;
+};
+
+struct Figures {
+  double mapCycles = 0;
+  double cachedCycles = 0;
+  double bytesPerPage = 0;
+  double busLoad = 0;      // share of a 100 kHz bus while harvesting
+  double peakBusLoad = 0;  // the busiest second
+  double peerCycles = 0;
+  double peerPages = 0;
+  double engineCyclesOverPeerPages = 0;
+  long long memoryBytes = 0;
+};
+
+std::map<std::string, Figures>& Results() {
+  static std::map<std::string, Figures> results;
+  return results;
+}
+
+Figures Harvest(const Service& service) {
+  Figures figures;
+  chiptest::Board board(service.open());
+  CountingDriver counting(board.driver);
+  const long long heapBefore = liveHeapBytes;
+  auto engine = std::make_unique<cache::HarvestEngine>(counting, [&] { return board.clock.Now(); });
+
+  std::vector<PageKey> askable;
+  for (const PageKey& key : service.pages)
+    if (OnePageAtATime::Askable(key.page)) askable.push_back(key);
+  OnePageAtATime peer(board.decoder, askable);
+
+  const auto has = [&](const PageKey& key) { return engine->Cache().Find(key) != nullptr; };
+  std::optional<nanoseconds> mapAt, cachedAt, askableCachedAt;
+  long long secondStartBits = 0;
+  nanoseconds secondStart{};
+  const nanoseconds limit = 60 * service.cycle;
+  while (board.clock.Now() < limit && !(cachedAt && peer.Done())) {
+    const nanoseconds now = board.clock.Now();
+    if (!mapAt && engine->Map().Entries().size() >= service.pages.size() &&
+        std::all_of(service.pages.begin(), service.pages.end(),
+                    [&](const PageKey& key) { return engine->Map().Find(key); }))
+      mapAt = now;
+    if (!askableCachedAt && std::all_of(askable.begin(), askable.end(), has)) askableCachedAt = now;
+    if (!cachedAt && std::all_of(service.pages.begin(), service.pages.end(), has)) {
+      cachedAt = now;
+      figures.bytesPerPage =
+          static_cast<double>(engine->BusBytes()) / static_cast<double>(service.pages.size());
+      const double seconds = std::chrono::duration<double>(now).count();
+      figures.busLoad = static_cast<double>(counting.Bits()) / seconds / kBusBitsPerSecond;
+      figures.memoryBytes = liveHeapBytes - heapBefore + static_cast<long long>(sizeof(*engine));
+    }
+    if (!cachedAt && now - secondStart >= 1s) {
+      figures.peakBusLoad =
+          std::max(figures.peakBusLoad,
+                   static_cast<double>(counting.Bits() - secondStartBits) / kBusBitsPerSecond);
+      secondStart = now;
+      secondStartBits = counting.Bits();
+    }
+    if (!cachedAt) engine->Step();
+    peer.Step(now);
+    board.clock.Advance(kStep);
+  }
+  const auto cycles = [&](std::optional<nanoseconds> t) {
+    return t ? std::chrono::duration<double>(*t) / service.cycle : -1.0;
+  };
+  figures.mapCycles = cycles(mapAt);
+  figures.cachedCycles = cycles(cachedAt);
+  figures.peerCycles = peer.Done() ? cycles(peer.DoneAt()) : -1.0;
+  figures.peerPages = static_cast<double>(askable.size());
+  figures.engineCyclesOverPeerPages = cycles(askableCachedAt);
+  return figures;
+}
+
+void Report(benchmark::State& run, const Service& service) {
+  Figures figures;
+  for (auto _ : run) figures = Harvest(service);
+  run.counters["pages"] = static_cast<double>(service.pages.size());
+  run.counters["map_cycles"] = figures.mapCycles;
+  run.counters["cached_cycles"] = figures.cachedCycles;
+  run.counters["bytes_per_page"] = figures.bytesPerPage;
+  run.counters["bus_load"] = figures.busLoad;
+  run.counters["peak_bus_load"] = figures.peakBusLoad;
+  run.counters["peer_cycles"] = figures.peerCycles;
+  run.counters["engine_memory"] = static_cast<double>(figures.memoryBytes);
+  Results()[service.name] = figures;
+}
+
+void FrenchRecording(benchmark::State& run) {
+  const auto dir = support::TeletextDataDir();
+  if (!dir) {
+    run.SkipWithError(support::MissingDataReason());
+    return;
+  }
+  const auto path = *dir / "t42/arte-tnt-fr.t42";
+  const auto spacing = teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
+  const auto packets = teletext::ReadT42(support::ReadAll(path), spacing);
+  Service service{"French recording",
+                  [path] { return std::move(teletext::OpenSource(path).source); },
+                  spacing * static_cast<std::int64_t>(packets.size()),
+                  {}};
+  for (const auto& page : support::AssemblePages(packets))
+    service.pages.insert({page.number, page.subcode});
+  Report(run, service);
+}
+BENCHMARK(FrenchRecording)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void DemoService(benchmark::State& run) {
+  Service service{"Demo service",
+                  [] {
+                    return teletext::MakeDemoService(
+                        [] { return std::chrono::system_clock::from_time_t(1727119964); });
+                  },
+                  24s,
+                  {}};
+  for (const auto& page : teletext::DemoPages()) {
+    const int number = (page.number / 100) << 8 | (page.number / 10 % 10) << 4 | page.number % 10;
+    const int count = static_cast<int>(page.subpages.size());
+    for (int i = 0; i < count; ++i) service.pages.insert({number, count > 1 ? i + 1 : 0});
+  }
+  Report(run, service);
+}
+BENCHMARK(DemoService)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PrintGoals() {
+  for (const auto& [name, f] : Results()) {
+    std::cout << name << " (" << f.mapCycles << " cycles to the map, " << f.cachedCycles
+              << " to everything cached):\n"
+              << "  map complete / 1.2 cycles: " << f.mapCycles / 1.2 << " (goal: within 1)\n"
+              << "  all cached / 2 cycles: " << f.cachedCycles / 2 << " (goal: within 1)\n"
+              << "  one page at a time / engine, on the " << f.peerPages
+              << " pages it can ask for: " << f.peerCycles / f.engineCyclesOverPeerPages
+              << " (goal: at least 3)\n"
+              << "  bus bytes per page / one capture: " << f.bytesPerPage / kCaptureBytes
+              << " (goal: within 1.25)\n"
+              << "  bus load while harvesting: " << f.busLoad << ", busiest second "
+              << f.peakBusLoad << " (goal: within 0.5)\n"
+              << "  engine memory with everything cached: " << f.memoryBytes << " bytes\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!support::TeletextDataDir())
+    std::cout << "French recording: skipped, " << support::MissingDataReason() << "\n";
+  benchmark::RunSpecifiedBenchmarks();
+  PrintGoals();
+  benchmark::Shutdown();
+  return 0;
+}
