@@ -27,6 +27,7 @@
 #include "cache/harvest_engine.h"
 #include "decoder/i2c_driver.h"
 #include "support/broadcast_pages.h"
+#include "support/bus_bit_counter.h"
 #include "support/files.h"
 #include "support/test_data.h"
 #include "teletext/demo_pages.h"
@@ -68,40 +69,6 @@ namespace {
 constexpr nanoseconds kStep = 20ms;
 constexpr double kBusBitsPerSecond = 100'000;
 constexpr double kCaptureBytes = 965;
-
-// The driver under the engine, counting what the engine puts on the wire in bit times: 9 per byte
-// (address bytes included) and 2 per start, repeated start or stop.
-class CountingDriver : public decoder::I2cDriver {
- public:
-  explicit CountingDriver(decoder::I2cDriver& inner) : inner_(inner) {}
-
-  void I2C_Init() override { inner_.I2C_Init(); }
-  int I2C_Start() override { return inner_.I2C_Start(); }
-  int I2C_Address(int address) override {
-    bits_ += 2 + 9;
-    return inner_.I2C_Address(address);
-  }
-  void I2C_Send(int count, const std::uint8_t* bytes) override {
-    bits_ += 9LL * count;
-    inner_.I2C_Send(count, bytes);
-  }
-  void I2C_Read(int count, std::uint8_t* buffer) override {
-    bits_ += 9LL * count;
-    inner_.I2C_Read(count, buffer);
-  }
-  void I2C_Stop() override {
-    bits_ += 2;
-    inner_.I2C_Stop();
-  }
-  std::string I2C_Info() override { return inner_.I2C_Info(); }
-  bool LastTransactionFailed() override { return inner_.LastTransactionFailed(); }
-
-  long long Bits() const { return bits_; }
-
- private:
-  decoder::I2cDriver& inner_;
-  long long bits_ = 0;
-};
 
 // One page at a time on circuit 0, as the range capture does it, polling every step: a page is
 // read once a quarter of a second has gone by since it arrived (its rows follow its header), then
@@ -175,7 +142,7 @@ std::map<std::string, Figures>& Results() {
 Figures Harvest(const Service& service) {
   Figures figures;
   chiptest::Board board(service.open());
-  CountingDriver counting(board.driver);
+  support::BusBitCounter counting(board.driver);
   const long long heapBefore = liveHeapBytes;
   auto engine = std::make_unique<cache::HarvestEngine>(counting, [&] { return board.clock.Now(); });
 

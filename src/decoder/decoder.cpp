@@ -95,13 +95,18 @@ void Decoder::InitialiseDecoder() {
   Stop();
 }
 
-void Decoder::RequestPage(int pageNumber) {
-  commandFailed_ = false;
+void Decoder::PutPageColumns(int pageNumber) {
   const PageRequestBytes request = RequestBytesFor(pageNumber);
   auto& cmd = state_.CommandBuffer;
   cmd[2] = request.magazine;
   cmd[3] = request.tens;
   cmd[4] = request.units;
+}
+
+void Decoder::RequestPage(int pageNumber) {
+  commandFailed_ = false;
+  PutPageColumns(pageNumber);
+  auto& cmd = state_.CommandBuffer;
   if (!subpageChosen_) return SendRequest(pageNumber, 3);
   std::fill_n(cmd.begin() + 5, 4, std::uint8_t{0x00});
   SendRequest(pageNumber, 7);
@@ -110,11 +115,8 @@ void Decoder::RequestPage(int pageNumber) {
 
 void Decoder::RequestSubpage(int pageNumber, int subcode) {
   commandFailed_ = false;
-  const PageRequestBytes request = RequestBytesFor(pageNumber);
+  PutPageColumns(pageNumber);
   auto& cmd = state_.CommandBuffer;
-  cmd[2] = request.magazine;
-  cmd[3] = request.tens;
-  cmd[4] = request.units;
   // Hours tens and units, minutes tens and units: S4 S3 S2 S1.
   cmd[5] = static_cast<std::uint8_t>(kRequestDoCare | (subcode >> 12 & 0x03));
   cmd[6] = static_cast<std::uint8_t>(kRequestDoCare | (subcode >> 8 & 0x0F));

@@ -82,8 +82,10 @@ class Decoder {
   bool ReadThenStop(int count);
   // Reads count bytes of row 25 of chapter 0 from column on into bytes; false when it failed.
   bool ReadStatusBytes(int column, int count, std::uint8_t* bytes);
+  // The request's magazine, tens and units columns, in the command buffer's bytes 2-4.
+  void PutPageColumns(int pageNumber);
   // Writes the header bytes of a request into row 0, then count R3 columns from the command
-  // buffer's fourth byte on.
+  // buffer's third byte on.
   void SendRequest(int pageNumber, int columns);
 
   I2cDriver& driver_;

@@ -36,8 +36,12 @@ constexpr std::array<SubsetTable, kNationalSubsetCount> kSubsets = {{
 
 constexpr char32_t kFullBlock = U'■';
 
-// Every character of the sets lies in the Basic Multilingual Plane: three bytes at most.
-void AppendUtf8(std::string& out, char32_t c) {
+}  // namespace
+
+// Every character of the sets lies in the Basic Multilingual Plane: three bytes at most; so do
+// those of the other teletext sets.
+std::string Utf8(char32_t c) {
+  std::string out;
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -48,9 +52,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
-
-}  // namespace
 
 int NationalPosition(std::uint8_t code) {
   const auto* found = std::find(kNationalPositions.begin(), kNationalPositions.end(), code);
@@ -67,9 +70,7 @@ char32_t NationalCharacter(NationalSubset subset, std::uint8_t code) {
 }
 
 std::string NationalText(NationalSubset subset, std::uint8_t code) {
-  std::string text;
-  AppendUtf8(text, NationalCharacter(subset, code));
-  return text;
+  return Utf8(NationalCharacter(subset, code));
 }
 
 std::string_view SubsetName(NationalSubset subset) {

@@ -39,6 +39,9 @@ int NationalPosition(std::uint8_t code);
 // codes, 8-bit codes) is a space.
 char32_t NationalCharacter(NationalSubset subset, std::uint8_t code);
 
+// A character of the Basic Multilingual Plane as UTF-8.
+std::string Utf8(char32_t c);
+
 // The same character as UTF-8 text, for exports.
 std::string NationalText(NationalSubset subset, std::uint8_t code);
 

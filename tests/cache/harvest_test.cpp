@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine_run.h"
+#include "support/demo_service_on.h"
 #include "teletext/demo_pages.h"
-#include "teletext/demo_service.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -16,11 +16,6 @@ namespace {
 using cache::PageKey;
 using cachetest::EngineRun;
 using namespace std::chrono_literals;
-
-std::unique_ptr<teletext::PacketSource> Demo() {
-  return teletext::MakeDemoService(
-      [] { return std::chrono::system_clock::from_time_t(1727119964); });
-}
 
 std::string CachedRow(const cache::CachedPage& page, int row) {
   return std::string(page.image.rows.begin() + row * 40, page.image.rows.begin() + row * 40 + 40);
@@ -32,7 +27,7 @@ std::string Padded(std::string text) {
 }
 
 TEST(DemoHarvest, EverySubpageOfEveryPageEndsUpCachedWithItsText) {
-  EngineRun run(Demo());
+  EngineRun run(support::DemoServiceStill());
   std::set<PageKey> expected;
   const auto pages = teletext::DemoPages();
   for (const auto& page : pages) {

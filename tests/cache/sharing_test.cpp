@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_run.h"
+#include "support/demo_service_on.h"
 #include "support/fake_driver.h"
-#include "teletext/demo_service.h"
 
 namespace {
 
@@ -12,16 +12,11 @@ using cachetest::EngineRun;
 using cachetest::kStepInterval;
 using namespace std::chrono_literals;
 
-std::unique_ptr<teletext::PacketSource> Demo() {
-  return teletext::MakeDemoService(
-      [] { return std::chrono::system_clock::from_time_t(1727119964); });
-}
-
 // Two boards on the same service and the same time, the user's commands on both, the engine on
 // one: what the user reads must be the same byte for byte.
 TEST(SharedChip, TheUsersPageAndStatusAreTheSameWithTheEngineRunning) {
-  EngineRun withEngine(Demo());
-  chiptest::Board alone(Demo());
+  EngineRun withEngine(support::DemoServiceStill());
+  chiptest::Board alone(support::DemoServiceStill());
   struct Command {
     std::chrono::seconds at;
     int page;
@@ -75,7 +70,7 @@ TEST(SharedChip, PausedTheEngineLeavesTheBusAloneAndResumingAsksForItsPagesAgain
 }
 
 TEST(SharedChip, APausedEngineMissesNothingOnceResumed) {
-  EngineRun run(Demo());
+  EngineRun run(support::DemoServiceStill());
   run.RunUntil([] { return false; }, 10s);
   run.engine.Pause();
   const auto mapSize = run.engine.Map().Entries().size();

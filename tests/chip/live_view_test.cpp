@@ -8,6 +8,8 @@
 
 #include "board.h"
 #include "decoder/registers.h"
+#include "support/bus_bit_counter.h"
+#include "support/demo_service_on.h"
 #include "teletext/demo_service.h"
 
 namespace {
@@ -18,11 +20,6 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr milliseconds kPollInterval(250);
-
-std::unique_ptr<teletext::PacketSource> Demo() {
-  return teletext::MakeDemoService(
-      [] { return std::chrono::system_clock::from_time_t(1727119964); });
-}
 
 std::string DisplayRow(const page::PageState& state, int row) {
   std::string text;
@@ -110,44 +107,9 @@ TEST(LiveView, SubpagesRedrawAsTheyComeHoldStopsAndOneSubpageCanBeChosen) {
   EXPECT_EQ(b.live.SubcodesSeen(), (std::set<int>{1, 2, 3})) << "the same page keeps its list";
 }
 
-// Counts what goes over the wire, in bit times of a 100 kHz bus: 9 per byte (with its
-// acknowledge), addresses included, and 2 for each start and stop.
-class BitCounter : public decoder::I2cDriver {
- public:
-  explicit BitCounter(decoder::I2cDriver& wire) : wire_(wire) {}
-  void I2C_Init() override { wire_.I2C_Init(); }
-  int I2C_Start() override {
-    bits += 2;
-    return wire_.I2C_Start();
-  }
-  int I2C_Address(int address) override {
-    bits += 9;
-    return wire_.I2C_Address(address);
-  }
-  void I2C_Send(int count, const std::uint8_t* bytes) override {
-    bits += 9 * count;
-    wire_.I2C_Send(count, bytes);
-  }
-  void I2C_Read(int count, std::uint8_t* buffer) override {
-    bits += 9 * count;
-    wire_.I2C_Read(count, buffer);
-  }
-  void I2C_Stop() override {
-    bits += 2;
-    wire_.I2C_Stop();
-  }
-  std::string I2C_Info() override { return wire_.I2C_Info(); }
-  bool LastTransactionFailed() override { return wire_.LastTransactionFailed(); }
-
-  long bits = 0;
-
- private:
-  decoder::I2cDriver& wire_;
-};
-
 TEST(LiveView, UsesAtMostATenthOfA100KilohertzBus) {
-  Board board(Demo());
-  BitCounter counter(board.driver);
+  Board board(support::DemoServiceStill());
+  support::BusBitCounter counter(board.driver);
   page::PageState state;
   decoder::Decoder counted(counter, state);
   decoder::LiveView live(counted, state);
@@ -158,7 +120,7 @@ TEST(LiveView, UsesAtMostATenthOfA100KilohertzBus) {
     live.Poll();
   }
   EXPECT_TRUE(live.Arrived());
-  EXPECT_LE(counter.bits / kSeconds, 10'000) << "bit times per second";
+  EXPECT_LE(counter.Bits() / kSeconds, 10'000) << "bit times per second";
 }
 
 }  // namespace

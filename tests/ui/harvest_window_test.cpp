@@ -10,8 +10,8 @@
 
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
+#include "support/demo_service_on.h"
 #include "support/fake_driver.h"
-#include "teletext/demo_service.h"
 #include "ui/page_box.h"
 #include "window_fixture.h"
 
@@ -44,12 +44,7 @@ class HarvestWindow : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  chip::EmulatedDriver chip{
-      teletext::MakeDemoService([this] {
-        return std::chrono::system_clock::from_time_t(1727119964) +
-               std::chrono::duration_cast<std::chrono::system_clock::duration>(clock.Now());
-      }),
-      clock};
+  chip::EmulatedDriver chip{support::DemoServiceOn(clock), clock};
   uitest::Window window;
 };
 

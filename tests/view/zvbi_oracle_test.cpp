@@ -100,28 +100,13 @@ Shown TheirCell(const vbi_char& cell) {
           cell.conceal != 0};
 }
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 std::string Describe(const Shown& cell) {
   static constexpr std::array<const char*, 8> kSizes = {
       "normal",   "double width", "double height upper", "double size",
       "over top", "over bottom",  "double height lower", "double size lower"};
   char text[96];
   std::snprintf(text, sizeof text, "U+%04X '%s' fg %d bg %d %s%s%s",
-                static_cast<unsigned>(cell.character), Utf8(cell.character).c_str(),
+                static_cast<unsigned>(cell.character), teletext::Utf8(cell.character).c_str(),
                 cell.foreground, cell.background,
                 cell.size >= 0 && cell.size < 8 ? kSizes[static_cast<std::size_t>(cell.size)] : "?",
                 cell.flash ? " flash" : "", cell.conceal ? " conceal" : "");
