@@ -507,7 +507,16 @@ void TForm1::Pagesreues1Click() {
   }
   auto* list = new ReceivedPages(*harvest_, harvestClock, display_.region, this);
   list->setAttribute(Qt::WA_DeleteOnClose);
-  list->onShowPage = [this](int page) { ShowCachedPage(page); };
+  list->onShowPage = [this](int page) {
+    // In live viewing the page is asked for too, so that the current version follows.
+    bool decimal = false;
+    const int number = PageName(page).toInt(&decimal);
+    if (LiveTimer->isActive() && decimal) {
+      history_.Visit(number);
+      return WatchPage(number);
+    }
+    ShowCachedPage(page);
+  };
   receivedPages_ = list;
   list->show();
 }

@@ -85,6 +85,16 @@ TEST_F(HarvestWindow, LiveViewingShowsACachedPageAtOnceWhileTheChipLooks) {
       form().windowTitle().startsWith("Décodeur Télétexte — recherche 300 (mémoire, il y a "))
       << form().windowTitle().toStdString();
   EXPECT_NE(Row(1).find("MIRE"), std::string::npos) << "drawn at once from the cache";
+
+  // From the list too: the page is asked for, so that the chip's version follows.
+  Trigger(form(), "Pagesreues1");
+  auto* list = form().findChild<QTableWidget*>("PageList");
+  ASSERT_NE(list, nullptr);
+  for (int row = 0; row < list->rowCount(); ++row)
+    if (list->item(row, 0)->text() == "200") emit list->cellDoubleClicked(row, 0);
+  EXPECT_TRUE(form().windowTitle().startsWith("Décodeur Télétexte — recherche 200 (mémoire"))
+      << form().windowTitle().toStdString();
+  EXPECT_NE(Row(1).find("SPORTS"), std::string::npos);
 }
 
 TEST_F(HarvestWindow, PausesForARangeCaptureAndStopsWhenTurnedOff) {
