@@ -147,8 +147,9 @@ std::optional<PageKey> HarvestEngine::NextHarvest(Time now) const {
   std::optional<PageKey> best;
   Rank bestRank{};
   for (const auto& [key, entry] : map_.Entries()) {
-    const bool taken = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) {
-      return job.kind == Job::Kind::kHarvest && job.target == key;
+    const PageKey& candidate = key;  // Clang before 16 cannot capture a structured binding
+    const bool taken = std::any_of(jobs_.begin(), jobs_.end(), [&candidate](const Job& job) {
+      return job.kind == Job::Kind::kHarvest && job.target == candidate;
     });
     if (taken) continue;
     const auto asked = lastAsked_.find(key);
