@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "page/page_state.h"
+#include "teletext/national_sets.h"
+
+namespace archive {
+
+// One page or subpage as an archive keeps it: what every exporter writes from.
+struct ArchivedPage {
+  // Magazine and page digits as the header sends them (0x100-0x8FF), and the subcode S4 S3 S2 S1
+  // (0x0000-0x3F7F).
+  int page = 0x100;
+  int subcode = 0;
+  // Rows 0-23 as the decoder's page memory holds them (PageBuffer's layout).
+  std::array<std::uint8_t, page::kPageBytes> rows{};
+  // Bit n set for control bit Cn, n = 4-14, and the national option C12 + 2 C13 + 4 C14.
+  std::uint16_t controlBits = 0;
+  int nationalOption = 0;
+  // The character set the page is shown with: the option read in the user's region.
+  teletext::NationalSubset subset = teletext::NationalSubset::kFrench;
+  // When this version was received.
+  std::chrono::system_clock::time_point received{};
+};
+
+enum class ExportFormat { kBtx, kPng, kHtml, kTxt, kT42, kTti, kJson };
+
+// The format a name on the command line or in a dialog gives ("png", "t42"...), or nothing.
+std::optional<ExportFormat> ParseExportFormat(std::string_view name);
+// The file name extension, without its dot.
+std::string_view ExtensionOf(ExportFormat format);
+
+}  // namespace archive
