@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/archived_page.h"
+
+namespace archive {
+
+// How mosaic cells become text.
+enum class MosaicText { kBlanks, kSextants };
+
+struct ExportOptions {
+  int scale = 1;        // picture formats: whole-pixel enlargement, 1-4
+  bool reveal = false;  // concealed text shown
+  MosaicText mosaics = MosaicText::kBlanks;
+  // The file (relative to the exported one) a page number on the page links to, or empty when
+  // that page is not in the archive; no links when not set.
+  std::function<std::string(int page)> linkFor;
+};
+
+// True for the formats whose one file holds every subpage of a page (HTML, TTI); the others
+// write one file per subpage.
+bool HoldsSubpages(ExportFormat format);
+
+// The content of one exported file: the subpages of one page in subcode order for a format that
+// holds subpages, exactly one subpage otherwise.
+std::vector<std::uint8_t> ExportPages(ExportFormat format, std::span<const ArchivedPage> pages,
+                                      const ExportOptions& options = {});
+
+}  // namespace archive
