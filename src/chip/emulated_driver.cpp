@@ -21,6 +21,9 @@ constexpr double kLineBurst = kLinePacketsPerSecond;
 // them: past this many a second (more than even a full-field signal carries) the source is made
 // to wait, so the catch-up never takes longer than the time it catches up with.
 constexpr double kMostSkippedPerSecond = 20000;
+// A warm board has received a whole cycle of the source, or this much of a longer one (a
+// recording of hours): more than a broadcast's page cycle, and the start stays quick.
+constexpr std::chrono::nanoseconds kLongestWarmUp = std::chrono::minutes(1);
 
 std::unique_ptr<teletext::PacketSource> OrSilence(std::unique_ptr<teletext::PacketSource> source) {
   if (source) return source;
@@ -56,7 +59,8 @@ void EmulatedDriver::PowerUp(BoardStart start) {
   }
   // The board has been on with page 100 asked for, so the program's first capture finds it.
   chip_.RequestPage(0, decoder::RequestBytesFor(page::kFirstPage));
-  origin_ = now - source_->CycleLength();
+  const std::chrono::nanoseconds warmUp = std::min(source_->CycleLength(), kLongestWarmUp);
+  origin_ = now - warmUp;
   CatchUp();
   // Then on to the end of page 100's next transmission (the broadcast is taken to be that much
   // further on): the board is left with the page whole and its next transmission, which may
@@ -65,7 +69,7 @@ void EmulatedDriver::PowerUp(BoardStart start) {
   // cycle has none; one that never ends it (page 100 alone) is let go after two more cycles.
   const long long found = chip_.acquisitionCounters().pagesFound;  // circuit 0 alone asks
   if (found == 0) return;
-  const std::chrono::nanoseconds last = pending_.at + 2 * source_->CycleLength();
+  const std::chrono::nanoseconds last = pending_.at + 2 * warmUp;
   while ((chip_.acquisitionCounters().pagesFound == found || chip_.Acquiring(0)) &&
          pending_.at < last && TakePending()) {
   }

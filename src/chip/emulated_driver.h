@@ -18,7 +18,8 @@ enum class BoardStart {
   kCold,
   // On for a while with page 100 requested on circuit 0 (with the program's own request bytes),
   // as an earlier run or the television it sits in left it: it has received one whole cycle of
-  // the source, then on to the end of page 100's next transmission, so chapter 0 holds page 100
+  // the source (its first minute at most, for a long recording), then on to the end of page 100's
+  // next transmission, so chapter 0 holds page 100
   // whole under a header with the live time, and the page's next transmission is as far off as
   // the service allows. A source without page 100 leaves it still looking for the page.
   kWarm,

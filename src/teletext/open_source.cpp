@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "teletext/file_messages.h"
-#include "teletext/recorded_source.h"
+#include "teletext/recording_passes.h"
+#include "teletext/streamed_recording.h"
 #include "teletext/t42_reader.h"
 #include "teletext/teletext_streams.h"
 #include "teletext/ts_file.h"
@@ -23,16 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far beyond any T42 recording or TTI file (an hour of T42 at a typical rate is about 26 MB);
-// such a file is refused before it fills memory. Transport streams are read in pieces and may
-// be any size.
-constexpr std::uintmax_t kLargestRecording = 1024ull * 1024 * 1024;
+// A TTI file is one page and its subpages; a larger file is not one.
 constexpr std::uintmax_t kLargestTtiFile = 1024 * 1024;
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
 // A T42 file is taken when at least half its packet addresses decode and it holds at least
-// one page header; random data decodes about a third of them.
+// one page header; random data decodes about a third of them. The census covers the file's
+// start, ten minutes at the usual rate, so a recording of any length opens at once.
 constexpr double kLeastReadableShare = 0.5;
+constexpr std::size_t kCensusBytes = 100000 * kPacketBytes;
 
 // The last packet of a DVB recording is followed by one frame before the loop starts again.
 constexpr std::chrono::nanoseconds kFrame = std::chrono::milliseconds(40);
@@ -70,18 +70,13 @@ struct Input {
   std::vector<std::uint8_t> head{};  // its first bytes, to recognise its format
 };
 
-// The whole of a file that is read into memory (bytes), or why it is not (error).
-OpenedSource ReadRecording(const Input& input, std::vector<std::uint8_t>& bytes) {
-  if (input.size > kLargestRecording)
-    return Failure(input.path, "le fichier est trop gros pour un enregistrement de télétexte (" +
-                                   std::to_string(input.size / (1024 * 1024)) + " Mo)");
+// The whole of a small file (at most limit bytes), or why it is not read (error).
+OpenedSource ReadSmallFile(const Input& input, std::uintmax_t limit,
+                           std::vector<std::uint8_t>& bytes) {
   std::ifstream file(input.path, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(input.size));
-  std::copy(input.head.begin(), input.head.end(), bytes.begin());
-  file.seekg(static_cast<std::streamoff>(input.head.size()));
-  file.read(reinterpret_cast<char*>(bytes.data() + input.head.size()),
-            static_cast<std::streamsize>(bytes.size() - input.head.size()));
-  if (file.gcount() != static_cast<std::streamsize>(bytes.size() - input.head.size()))
+  bytes.resize(static_cast<std::size_t>(std::min(input.size, limit)));
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (file.gcount() != static_cast<std::streamsize>(bytes.size()))
     return Failure(input.path, "la lecture s'est arrêtée avant la fin du fichier");
   return {};
 }
@@ -129,14 +124,21 @@ std::string ChoiceNotice(const fs::path& path, const std::vector<TeletextStreamI
   return notice + others;
 }
 
+std::string Megabytes(std::uintmax_t bytes) {
+  return std::to_string(bytes / (1024 * 1024)) + " Mo";
+}
+
+// A transport stream is listed from the scan of its start, then played as it is read.
 OpenedSource OpenTransportStream(const Input& input, std::string description) {
   const fs::path& path = input.path;
-  TsFile file = ReadTsFile(path);
+  TsFile file = ScanTsFile(path);
   if (!file.error.empty()) return {nullptr, file.error, {}};
+  const std::string scanned = file.wholeFile ? "" : " au début du fichier";
   std::vector<TsTeletextStream>& streams = file.streams;
   if (streams.empty())
     return Failure(path, "ce flux de transport DVB ne porte pas de télétexte (" +
-                             std::to_string(file.transportPackets) + " paquets TS lus)");
+                             std::to_string(file.transportPackets) + " paquets TS lus" + scanned +
+                             ")");
   const std::vector<TeletextStreamInfo> infos = DescribeTeletextStreams(streams);
   std::string choices;
   for (const auto& info : infos) choices += (choices.empty() ? "" : " ; ") + StreamLabel(info);
@@ -147,30 +149,41 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
       return s.pid == *input.pid;
     });
     if (named == infos.end())
-      return Failure(path, "pas de télétexte sur le PID " + Pid(*input.pid) +
+      return Failure(path, "pas de télétexte sur le PID " + Pid(*input.pid) + scanned +
                                " ; flux télétexte présents : " + choices);
     chosen = static_cast<std::size_t>(named - infos.begin());
   } else {
     chosen = *DefaultStream(infos);
     if (infos.size() > 1) notice = ChoiceNotice(path, infos, chosen);
   }
-  std::vector<Packet> packets = std::move(streams[chosen].packets);
-  const auto first = packets.front().at;
-  for (Packet& packet : packets) packet.at -= first;
-  const auto cycle = packets.back().at + kFrame;
-  description += " : télétexte du PID " + Pid(infos[chosen].pid) + ", " +
-                 std::to_string(packets.size()) + " paquets, boucle de " + Seconds(cycle);
+  const int pid = infos[chosen].pid;
+  const std::vector<Packet>& packets = streams[chosen].packets;
+  const bool untimed =
+      std::find(file.untimedPids.begin(), file.untimedPids.end(), pid) != file.untimedPids.end();
+  std::optional<std::chrono::nanoseconds> cycle;
+  description += " : télétexte du PID " + Pid(pid);
+  if (file.wholeFile) {
+    cycle = packets.back().at - packets.front().at + kFrame;
+    description += ", " + std::to_string(packets.size()) + " paquets, boucle de " + Seconds(*cycle);
+  } else {
+    description += ", lu au fil de la lecture (" + Megabytes(file.size) + ")";
+  }
   if (infos.size() > 1)
-    description += " ; flux télétexte présents : " + choices + " (choisir avec --source " +
-                   path.filename().string() + ":PID)";
+    description += " ; flux télétexte présents" + scanned + " : " + choices +
+                   " (choisir avec --source " + path.filename().string() + ":PID)";
   const long long incidents = file.syncLosses + file.damagedPackets + file.continuityErrors;
   if (incidents > 0)
-    description += " ; ignorés : " + std::to_string(file.syncLosses) + " pertes de synchro, " +
-                   std::to_string(file.damagedPackets) + " paquets abîmés, " +
-                   std::to_string(file.continuityErrors) + " ruptures de continuité";
-  return {std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)),
-          {},
-          std::move(notice)};
+    description += " ; ignorés" + scanned + " : " + std::to_string(file.syncLosses) +
+                   " pertes de synchro, " + std::to_string(file.damagedPackets) +
+                   " paquets abîmés, " + std::to_string(file.continuityErrors) +
+                   " ruptures de continuité";
+  auto pass = OpenTsPass(
+      path, pid, untimed ? std::optional(PacketSpacing(kDefaultPacketsPerSecond)) : std::nullopt);
+  if (!pass) return Failure(path, "le fichier ne s'ouvre pas en lecture");
+  return {
+      std::make_unique<StreamedRecording>(std::move(pass), cycle, kFrame, std::move(description)),
+      {},
+      std::move(notice)};
 }
 
 std::string PageList(const std::vector<TtiPage>& pages) {
@@ -269,10 +282,11 @@ std::optional<std::pair<fs::path, int>> SplitPid(const fs::path& path) {
 }
 
 OpenedSource OpenTtiFile(const Input& input, std::string description) {
-  std::vector<std::uint8_t> bytes;
-  if (OpenedSource refused = ReadRecording(input, bytes); !refused.error.empty()) return refused;
   if (input.size > kLargestTtiFile)
     return Failure(input.path, "le fichier est trop gros pour une page TTI");
+  std::vector<std::uint8_t> bytes;
+  if (OpenedSource refused = ReadSmallFile(input, kLargestTtiFile, bytes); !refused.error.empty())
+    return refused;
   TtiParse parsed =
       ParseTti(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (parsed.pages.empty()) return Failure(input.path, parsed.error);
@@ -282,28 +296,34 @@ OpenedSource OpenTtiFile(const Input& input, std::string description) {
                      input.packetsPerSecond);
 }
 
+// A T42 recording is judged from its start, then played as it is read.
 OpenedSource OpenT42(const Input& input, std::string description) {
   const fs::path& path = input.path;
-  std::vector<std::uint8_t> bytes;
-  if (OpenedSource refused = ReadRecording(input, bytes); !refused.error.empty()) return refused;
-  const int packetsPerSecond = input.packetsPerSecond;
-  if (bytes.size() % kPacketBytes != 0)
+  if (input.size % kPacketBytes != 0)
     return Failure(path, "ce n'est pas du télétexte reconnu : sa taille (" +
-                             std::to_string(bytes.size()) +
+                             std::to_string(input.size) +
                              " octets) n'est pas un nombre entier de paquets T42 de 42 octets");
+  std::vector<std::uint8_t> head;
+  if (OpenedSource refused = ReadSmallFile(input, kCensusBytes, head); !refused.error.empty())
+    return refused;
+  const int packetsPerSecond = input.packetsPerSecond;
   const auto spacing = PacketSpacing(packetsPerSecond);
-  std::vector<Packet> packets = ReadT42(bytes, spacing);
-  const T42Census census = CountT42(packets);
+  const T42Census census = CountT42(ReadT42(head, spacing));
   if (census.readableAddresses < kLeastReadableShare * static_cast<double>(census.packets) ||
       census.headers == 0)
     return Failure(path, "ce n'est pas du télétexte : " + std::to_string(census.readableAddresses) +
                              " adresses de paquet lisibles sur " + std::to_string(census.packets) +
                              " et " + std::to_string(census.headers) + " en-tête de page");
-  const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
-  description += " : " + std::to_string(packets.size()) + " paquets à " +
+  const auto packets = static_cast<std::int64_t>(input.size / kPacketBytes);
+  const auto cycle = spacing * packets;
+  description += " : " + std::to_string(packets) + " paquets à " +
                  std::to_string(packetsPerSecond) + " paquets/s, boucle de " + Seconds(cycle);
+  auto pass = OpenT42Pass(path, spacing);
+  if (!pass) return Failure(path, "le fichier ne s'ouvre pas en lecture");
   return {
-      std::make_unique<RecordedSource>(std::move(packets), cycle, std::move(description)), {}, {}};
+      std::make_unique<StreamedRecording>(std::move(pass), cycle, spacing, std::move(description)),
+      {},
+      {}};
 }
 
 // The formats a file may hold, recognised from its first bytes, tried in this order: a new

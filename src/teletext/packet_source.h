@@ -16,6 +16,9 @@ struct Packet {
   std::chrono::nanoseconds at{};
 };
 
+// What CycleLength says of a recording read as it plays before it has been read through once.
+inline constexpr std::chrono::nanoseconds kCycleNotYetKnown = std::chrono::nanoseconds::max();
+
 // An endless stream of packets in arrival order. A recording starts again after its last packet,
 // so arrival times keep growing.
 class PacketSource {
@@ -23,7 +26,8 @@ class PacketSource {
   virtual ~PacketSource() = default;
 
   virtual Packet Next() = 0;
-  // Time from one pass over the source to the next: a recording's length, a service's page cycle.
+  // Time from one pass over the source to the next: a recording's length, a service's page cycle;
+  // kCycleNotYetKnown for a long recording until its first pass has been read.
   virtual std::chrono::nanoseconds CycleLength() const = 0;
   // What the source is (format, file, packets, rate), for the driver's information text.
   virtual std::string Description() const = 0;

@@ -65,7 +65,7 @@ TeletextStreamList ListTeletextStreams(const fs::path& path) {
   if (head.empty()) return {{}, CannotRead(path, "le fichier est vide")};
   if (!LooksLikeTransportStream(head))
     return {{}, CannotRead(path, "ce n'est pas un flux de transport DVB")};
-  TsFile read = ReadTsFile(path);
+  TsFile read = ScanTsFile(path);
   if (!read.error.empty()) return {{}, read.error};
   return {DescribeTeletextStreams(read.streams), {}};
 }

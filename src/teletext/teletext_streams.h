@@ -17,7 +17,8 @@ struct TeletextStreamInfo {
   // What the PMT's teletext descriptor says of it, in its order (a language may come once per
   // kind of page); empty when the PMT says nothing and the stream was found by its content.
   std::vector<TeletextLanguage> languages;
-  // The decimal page numbers (100-899) whose headers the stream carries, ascending, each once.
+  // The decimal page numbers (100-899) whose headers the stream carries in the file's first
+  // minute (ScanTsFile), ascending, each once.
   std::vector<int> pages;
   bool hasPage100 = false;
 };
@@ -30,8 +31,8 @@ struct TeletextStreamList {
   std::string error;  // names the file and says why; empty when the file was read
 };
 
-// Lists the teletext streams of a .ts or .m2ts file, reading it whole (its pages come from a scan
-// of every header).
+// Lists the teletext streams of a .ts or .m2ts file from its PMT and the scan of its start
+// (ScanTsFile): the time it takes does not grow with the file.
 TeletextStreamList ListTeletextStreams(const std::filesystem::path& path);
 
 // The same, for streams already read.

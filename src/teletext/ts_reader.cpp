@@ -292,7 +292,7 @@ void TsTeletextReader::EndPes(int pid, PidState& state) {
     const std::size_t length = pes[unit + 1];
     if (unit + 2 + length > end) break;
     if ((id == kTeletextUnit || id == kSubtitleUnit) && length == kUnitLength &&
-        pes[unit + 3] == kFramingCode) {
+        pes[unit + 3] == kFramingCode && (!keptPid_ || *keptPid_ == pid)) {
       if (stream == nullptr) stream = &StreamFor(pid);
       Packet packet;
       for (int i = 0; i < kPacketBytes; ++i) packet.bytes[i] = Reversed(pes[unit + 4 + i]);
@@ -303,14 +303,28 @@ void TsTeletextReader::EndPes(int pid, PidState& state) {
   }
 }
 
+void TsTeletextReader::TakePackets(int pid, std::vector<Packet>& out) {
+  for (auto& stream : streams_) {
+    if (stream.pid != pid) continue;
+    out.insert(out.end(), stream.packets.begin(), stream.packets.end());
+    stream.packets.clear();
+  }
+}
+
+bool TsTeletextReader::Untimed(int pid) const {
+  for (const auto& stream : streams_)
+    if (stream.pid == pid)
+      return stream.packets.size() > 1 && stream.packets.front().at == stream.packets.back().at;
+  return false;
+}
+
 std::vector<TsTeletextStream> TsTeletextReader::Streams() const {
   std::vector<TsTeletextStream> streams;
   for (const auto& stream : streams_) {
     if (stream.packets.empty()) continue;
     streams.push_back(stream);
-    // Without time stamps the packets go out at the usual broadcast rate.
     auto& packets = streams.back().packets;
-    if (packets.size() > 1 && packets.front().at == packets.back().at) {
+    if (Untimed(stream.pid)) {
       const auto spacing = PacketSpacing(kDefaultPacketsPerSecond);
       for (std::size_t i = 0; i < packets.size(); ++i)
         packets[i].at = spacing * static_cast<std::int64_t>(i);

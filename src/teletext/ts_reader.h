@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,12 +45,24 @@ struct TsTeletextStream {
 // counted and skipped: a PES they touch is dropped, the rest is kept.
 class TsTeletextReader {
  public:
+  // keptPid: the one stream whose packets are kept (the others are still read for their time
+  // stamps, which make one timeline); every stream's when empty.
+  explicit TsTeletextReader(std::optional<int> keptPid = std::nullopt) : keptPid_(keptPid) {}
+
   void Feed(std::span<const std::uint8_t> bytes);
   // The end of the file: what is still buffered is used as far as it is whole.
   void Finish();
 
   // Teletext streams in the order found (those of the PMT first), each with packets.
   std::vector<TsTeletextStream> Streams() const;
+  // Whether the packets read so far on pid, more than one, all have the same time: without time
+  // stamps, they go out at the usual broadcast rate (Streams spaces them so).
+  bool Untimed(int pid) const;
+  // Moves the packets read so far on pid to the end of out, as they come (no respacing of a
+  // stream without time stamps): a file read in pieces is played without holding it all.
+  void TakePackets(int pid, std::vector<Packet>& out);
+  // The time of the latest teletext PES, from 0 at the first.
+  std::chrono::nanoseconds latestTime() const { return lastTime_; }
 
   long long transportPackets() const { return transportPackets_; }
   long long syncLosses() const { return syncLosses_; }
@@ -73,6 +86,7 @@ class TsTeletextReader {
   void EndPesIfWhole(int pid, PidState& state);
   TsTeletextStream& StreamFor(int pid);
 
+  std::optional<int> keptPid_;
   std::vector<std::uint8_t> buffer_;
   std::size_t stride_ = 0;       // 188 or 192 once in sync, 0 while looking for sync
   std::size_t pendingSkip_ = 0;  // M2TS time stamp bytes, still to come, already stepped over

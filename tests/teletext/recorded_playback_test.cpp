@@ -78,17 +78,13 @@ TEST_P(RecordedPlayback, GivesTheSamePacketsAtTheSameTimesOverThreePasses) {
   EXPECT_EQ(Digest(*opened.source, 3LL * GetParam().packets + 5), GetParam().digest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, RecordedPlayback,
-                         testing::Values(
-                             Playback{"ts/tsduck-test-012-arte-fr.ts", Layout::kAsShared, 6412,
-                                      14707069009199857369ull},
-                             Playback{"ts/tsduck-test-012-arte-fr.ts", Layout::kM2ts, 6412,
-                                      14707069009199857369ull},
-                             Playback{"ts/tsduck-test-012-arte-fr.ts", Layout::kTwice, 2 * 6412,
-                                      9550478446907864812ull},
-                             Playback{"t42/arte-tnt-fr.t42", Layout::kAsShared, 6412,
-                                      17922529904432199215ull},
-                             Playback{"t42/arte-tnt-fr.t42", Layout::kTwice, 2 * 6412,
-                                      5226290182750302323ull}));
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, RecordedPlayback,
+    testing::Values(
+        Playback{"ts/tsduck-test-012-arte-fr.ts", Layout::kAsShared, 6412, 14707069009199857369ull},
+        Playback{"ts/tsduck-test-012-arte-fr.ts", Layout::kM2ts, 6412, 14707069009199857369ull},
+        Playback{"ts/tsduck-test-012-arte-fr.ts", Layout::kTwice, 2 * 6412, 9550478446907864812ull},
+        Playback{"t42/arte-tnt-fr.t42", Layout::kAsShared, 6412, 17922529904432199215ull},
+        Playback{"t42/arte-tnt-fr.t42", Layout::kTwice, 2 * 6412, 5226290182750302323ull}));
 
 }  // namespace
