@@ -124,8 +124,7 @@ std::unique_ptr<RecordingPass> OpenTsPass(const fs::path& path, int pid,
   return Opened<TsPass>(path, pid, untimedSpacing);
 }
 
-std::unique_ptr<RecordingPass> OpenT42Pass(const fs::path& path,
-                                           std::chrono::nanoseconds spacing) {
+std::unique_ptr<RecordingPass> OpenT42Pass(const fs::path& path, std::chrono::nanoseconds spacing) {
   return Opened<T42Pass>(path, spacing);
 }
 
