@@ -152,7 +152,12 @@ void TsTeletextReader::TransportPacket(const std::uint8_t* packet) {
   const int pid = (packet[1] & 0x1F) << 8 | packet[2];
   const int adaptation = (packet[3] >> 4) & 3;
   const int continuity = packet[3] & 0x0F;
-  PidState& state = pids_[pid];
+  // Packets of a PID come in runs (a frame of video, then audio): the last one's state is kept.
+  if (pid != lastPid_) {
+    lastState_ = &pids_[pid];
+    lastPid_ = pid;
+  }
+  PidState& state = *lastState_;
   if (damaged) {
     ++damagedPackets_;
     state.collecting = false;

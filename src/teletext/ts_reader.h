@@ -48,6 +48,11 @@ class TsTeletextReader {
   // keptPid: the one stream whose packets are kept (the others are still read for their time
   // stamps, which make one timeline); every stream's when empty.
   explicit TsTeletextReader(std::optional<int> keptPid = std::nullopt) : keptPid_(keptPid) {}
+  // Moving keeps the map's elements where they are; a copy would point into the original's.
+  TsTeletextReader(TsTeletextReader&&) = default;
+  TsTeletextReader& operator=(TsTeletextReader&&) = default;
+  TsTeletextReader(const TsTeletextReader&) = delete;
+  TsTeletextReader& operator=(const TsTeletextReader&) = delete;
 
   void Feed(std::span<const std::uint8_t> bytes);
   // The end of the file: what is still buffered is used as far as it is whole.
@@ -93,6 +98,8 @@ class TsTeletextReader {
   std::vector<int> programMapPids_;
   // Only the PIDs the stream uses: a table of all 8192 costs more than reading a short stream.
   std::map<int, PidState> pids_;
+  int lastPid_ = -1;
+  PidState* lastState_ = nullptr;  // pids_[lastPid_]: a map's elements stay where they are
   std::vector<TsTeletextStream> streams_;
   std::vector<bool> pmtTeletext_ = std::vector<bool>(0x2000);
 

@@ -102,14 +102,15 @@ TEST_P(StreamedTs, PlaysAsTheWholeFileInMemoryDid) {
   EXPECT_EQ(opened.source->CycleLength(), cycle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, StreamedTs,
-    testing::Values(Layout{"ShortTimeline", 6000, 800, 188, 0},
-                    Layout{"LongTimeline", 6000, 9000, 188, 0},
-                    Layout{"M2tsLongTimeline", 6000, 9000, 192, 0},
-                    Layout{"CutMidPacket", 6000, 9000, 188, 100},
-                    Layout{"M2tsCutInTimeStamp", 6000, 9000, 192, 190}),
-    [](const testing::TestParamInfo<Layout>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, StreamedTs,
+                         testing::Values(Layout{"ShortTimeline", 6000, 800, 188, 0},
+                                         Layout{"LongTimeline", 6000, 9000, 188, 0},
+                                         Layout{"M2tsLongTimeline", 6000, 9000, 192, 0},
+                                         Layout{"CutMidPacket", 6000, 9000, 188, 100},
+                                         Layout{"M2tsCutInTimeStamp", 6000, 9000, 192, 190}),
+                         [](const testing::TestParamInfo<Layout>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // The file shrinks to half while it plays, then to nothing, then is written again: each pass
 // plays what the file holds when it is read, time only moves on, and an empty file is silence.

@@ -1,0 +1,110 @@
+// Teletext taken out of a long DVB recording as the program plays it: its speed as a share of
+// the limit of merely touching every transport packet, and against ffmpeg copying the same
+// teletext stream out of the same file. The recording is written to a temporary file first
+// (TELETEXTE_BENCH_GIB gibibytes, 4 unless set), and removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "broadcast_file.h"
+#include "teletext/open_source.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGiB = 1024.0 * 1024 * 1024;
+
+std::uintmax_t RecordingBytes() {
+  const char* gib = std::getenv("TELETEXTE_BENCH_GIB");
+  const double size = gib != nullptr ? std::atof(gib) : 4.0;
+  return static_cast<std::uintmax_t>((size > 0 ? size : 4.0) * kGiB);
+}
+
+template <typename Work>
+double SecondsOf(Work work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The least any extraction must do: read the file and look at each packet's sync byte and PID.
+std::uint64_t TouchEveryPacket(const fs::path& path) {
+  const int file = ::open(path.c_str(), O_RDONLY);
+  if (file < 0) return 0;
+  std::vector<std::uint8_t> piece(188 * 5577);  // 1 MiB of whole packets
+  std::uint64_t sum = 0;
+  for (ssize_t got; (got = ::read(file, piece.data(), piece.size())) > 0;)
+    for (ssize_t at = 0; at + 188 <= got; at += 188)
+      sum += piece[static_cast<std::size_t>(at)] + (piece[static_cast<std::size_t>(at) + 1] & 0x1F);
+  ::close(file);
+  return sum;
+}
+
+// What the program does with a recording it is given: open it, then play it through once.
+std::int64_t PlayOnePass(const fs::path& path) {
+  teletext::OpenedSource opened = teletext::OpenSource(path);
+  if (!opened.source) return -1;
+  std::int64_t packets = 0;
+  while (opened.source->CycleLength() == teletext::kCycleNotYetKnown) {
+    benchmark::DoNotOptimize(opened.source->Next());
+    ++packets;
+  }
+  return packets;
+}
+
+void BM_TeletextFromABroadcastRecording(benchmark::State& state) {
+  const fs::path path = fs::temp_directory_path() / ("teletexte-bench-" +
+                                                     std::to_string(::getpid()) + ".ts");
+  if (!bench::WriteBroadcastFile(path, RecordingBytes())) {
+    fs::remove(path);
+    state.SkipWithError("the temporary recording could not be written");
+    return;
+  }
+  const double bytes = static_cast<double>(fs::file_size(path));
+  const bool haveFfmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+  const std::string ffmpeg = "ffmpeg -v error -nostdin -y -i " + path.string() +
+                             " -map 0:s:0 -c copy -f data /dev/null";
+  double touch = 0, ours = 0, theirs = 0;
+  std::int64_t packets = 0;
+  for (auto _ : state) {
+    touch = SecondsOf([&] { benchmark::DoNotOptimize(TouchEveryPacket(path)); });
+    ours = SecondsOf([&] { packets = PlayOnePass(path); });
+    if (haveFfmpeg) theirs = SecondsOf([&] { benchmark::DoNotOptimize(std::system(ffmpeg.c_str())); });
+    state.SetIterationTime(ours);
+  }
+  fs::remove(path);
+  if (packets <= 0) {
+    state.SkipWithError("the recording did not open");
+    return;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+  state.counters["GiB"] = bytes / kGiB;
+  state.counters["teletext_packets"] = static_cast<double>(packets);
+  state.counters["ours_GiB_per_s"] = bytes / kGiB / ours;
+  state.counters["touch_GiB_per_s"] = bytes / kGiB / touch;
+  // The share of the memory-touch limit: 1 would be as fast as touching each packet.
+  state.counters["ours_over_touch"] = touch / ours;
+  if (haveFfmpeg) {
+    state.counters["ffmpeg_GiB_per_s"] = bytes / kGiB / theirs;
+    // How many times faster than ffmpeg's whole process on the same file.
+    state.counters["x_ffmpeg"] = theirs / ours;
+  } else {
+    state.SetLabel("ffmpeg absent: no comparison with it");
+  }
+}
+BENCHMARK(BM_TeletextFromABroadcastRecording)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
