@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Large enough that reading costs little more than the copy, small enough to stay in the cache.
-constexpr std::size_t kTsPiece = 1024 * 1024;
+constexpr std::size_t kTsPiece = 256 * 1024;
 constexpr std::size_t kT42Piece = 4096 * kPacketBytes;
 
 // A file read from its start in pieces; a read error ends the pass as the end of the file does.
