@@ -60,7 +60,8 @@ bool WriteBroadcastFile(const std::filesystem::path& path, std::uintmax_t bytes)
     Filler(ts.bytes, kVideoPid, kVideoPackets, video);
     Filler(ts.bytes, kAudioPid, kAudioPackets, audio);
     std::vector<teletext::Packet> packets;
-    for (int i = 0; i < kTeletextPerFrame; ++i) packets.push_back(carousel[next++ % carousel.size()]);
+    for (int i = 0; i < kTeletextPerFrame; ++i)
+      packets.push_back(carousel[next++ % carousel.size()]);
     ts.Pes(kTeletextPid, (frame * kFrameTicks) & ((1LL << 33) - 1), packets);
     if (ts.bytes.size() >= (1 << 20)) {
       file.write(reinterpret_cast<const char*>(ts.bytes.data()),

@@ -61,8 +61,8 @@ std::int64_t PlayOnePass(const fs::path& path) {
 }
 
 void BM_TeletextFromABroadcastRecording(benchmark::State& state) {
-  const fs::path path = fs::temp_directory_path() / ("teletexte-bench-" +
-                                                     std::to_string(::getpid()) + ".ts");
+  const fs::path path =
+      fs::temp_directory_path() / ("teletexte-bench-" + std::to_string(::getpid()) + ".ts");
   if (!bench::WriteBroadcastFile(path, RecordingBytes())) {
     fs::remove(path);
     state.SkipWithError("the temporary recording could not be written");
@@ -70,14 +70,15 @@ void BM_TeletextFromABroadcastRecording(benchmark::State& state) {
   }
   const double bytes = static_cast<double>(fs::file_size(path));
   const bool haveFfmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
-  const std::string ffmpeg = "ffmpeg -v error -nostdin -y -i " + path.string() +
-                             " -map 0:s:0 -c copy -f data /dev/null";
+  const std::string ffmpeg =
+      "ffmpeg -v error -nostdin -y -i " + path.string() + " -map 0:s:0 -c copy -f data /dev/null";
   double touch = 0, ours = 0, theirs = 0;
   std::int64_t packets = 0;
   for (auto _ : state) {
     touch = SecondsOf([&] { benchmark::DoNotOptimize(TouchEveryPacket(path)); });
     ours = SecondsOf([&] { packets = PlayOnePass(path); });
-    if (haveFfmpeg) theirs = SecondsOf([&] { benchmark::DoNotOptimize(std::system(ffmpeg.c_str())); });
+    if (haveFfmpeg)
+      theirs = SecondsOf([&] { benchmark::DoNotOptimize(std::system(ffmpeg.c_str())); });
     state.SetIterationTime(ours);
   }
   fs::remove(path);

@@ -1,0 +1,56 @@
+// Plays a recording on the emulated board without a window, to measure the program's memory and
+// how soon it shows a page: opens the source, finds the board warm, asks for page 100 and waits
+// for it, then plays the given seconds of the source on a clock that runs as fast as the chip
+// can follow.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <string>
+
+#include "chip/clock.h"
+#include "chip/emulated_driver.h"
+#include "decoder/decoder.h"
+#include "page/page_state.h"
+#include "teletext/open_source.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: play_recording RECORDING [SECONDS]\n");
+    return 2;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const long long seconds = argc == 3 ? std::atoll(argv[2]) : 0;
+  teletext::OpenedSource opened = teletext::OpenSource(argv[1]);
+  if (!opened.source) {
+    std::fprintf(stderr, "%s\n", opened.error.c_str());
+    return 1;
+  }
+  chip::ManualClock clock;
+  chip::EmulatedDriver driver(std::move(opened.source), clock, chip::BoardStart::kWarm);
+  page::PageState pageState;
+  decoder::Decoder program(driver, pageState);
+  program.ProbeDecoder();
+  program.InitialiseDecoder();
+  program.RequestPage(100);
+  // Page 100 comes round within minutes on any service; a source without it gives up there.
+  constexpr auto kStep = std::chrono::milliseconds(100);
+  constexpr auto kLongestWait = std::chrono::minutes(10);
+  bool arrived = false;
+  for (auto waited = kStep; !arrived && waited <= kLongestWait; waited += kStep) {
+    clock.Advance(kStep);
+    arrived = program.PageArrived();
+  }
+  const std::chrono::duration<double, std::milli> firstPage =
+      std::chrono::steady_clock::now() - start;
+  // The processor time too: on a shared machine the wall time also counts other programs' turns.
+  const double processorMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+  std::printf("page 100 %s after %.2f ms (%.2f ms of processor time since the program started)\n",
+              arrived ? "shown" : "never found", firstPage.count(), processorMs);
+  for (long long played = 0; played < seconds; played += 10) {
+    clock.Advance(std::chrono::seconds(10));
+    driver.I2C_Info();
+  }
+  std::printf("played %lld s of the source\n", seconds);
+  return arrived ? 0 : 1;
+}
