@@ -4,8 +4,8 @@
 // can follow.
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "chip/clock.h"

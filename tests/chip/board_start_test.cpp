@@ -114,4 +114,34 @@ TEST(BoardStart, WarmBoardOnAServiceOfPage100AloneStillStarts) {
   EXPECT_EQ(Row(StartUpCapture(board), 1).substr(0, 5), "seule");
 }
 
+// A recording of hours read as it plays does not know its length before its first pass: the warm
+// board takes its first minute, then page 100, and reads no further.
+TEST(BoardStart, WarmBoardOnARecordingOfUnknownLengthTakesItsFirstMinute) {
+  class LongRecording : public teletext::PacketSource {
+   public:
+    teletext::Packet Next() override {
+      const long long n = taken++;
+      // Page 100 every 3000 packets (30 s), other pages' rows between.
+      teletext::Packet packet = n % 3000 == 0   ? MakeHeader({.magazine = 1}, "CENT")
+                                : n % 3000 == 1 ? MakeRow(1, 1, "cent, ligne un")
+                                : n % 3000 == 2 ? MakeHeader({.magazine = 2}, "DEUX CENTS")
+                                                : MakeRow(2, 1 + static_cast<int>(n % 20), "x");
+      packet.at = kSpacing * n;
+      return packet;
+    }
+    std::chrono::nanoseconds CycleLength() const override { return teletext::kCycleNotYetKnown; }
+    std::string Description() const override { return "longue"; }
+    long long taken = 0;
+  };
+  auto source = std::make_unique<LongRecording>();
+  const LongRecording& recording = *source;
+  Board board(std::move(source), BoardStart::kWarm);
+  // A minute, then on to the end of page 100 (its next header, 30 s on at most).
+  EXPECT_GE(recording.taken, 6000);
+  EXPECT_LE(recording.taken, 9002);
+  const Page page = StartUpCapture(board);
+  EXPECT_EQ(Row(page, 0).substr(8, 4), "CENT");
+  EXPECT_EQ(Row(page, 1).substr(0, 14), "cent, ligne un");
+}
+
 }  // namespace
