@@ -90,36 +90,45 @@ bool LooksLikeTransportStream(std::span<const std::uint8_t> head) {
 }
 
 void TsTeletextReader::Feed(std::span<const std::uint8_t> bytes) {
+  // Read where they lie when nothing is left over from the last piece: only a cut packet at the
+  // end is kept for the next.
+  if (buffer_.empty()) {
+    const std::size_t used = Scan(bytes, false);
+    buffer_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
+    return;
+  }
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  Scan(false);
+  const std::size_t used = Scan(buffer_, false);
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void TsTeletextReader::Finish() {
-  Scan(true);
+  Scan(buffer_, true);
   buffer_.clear();
   pendingSkip_ = 0;
   for (auto& [pid, state] : pids_) EndPes(pid, state);
 }
 
-bool TsTeletextReader::SyncedAt(std::size_t position, std::size_t stride, bool atEnd) const {
+bool TsTeletextReader::SyncedAt(std::span<const std::uint8_t> bytes, std::size_t position,
+                                std::size_t stride, bool atEnd) const {
   int found = 0;
   for (std::size_t p = position; found < kSyncRun; p += stride, ++found) {
-    if (p >= buffer_.size()) return atEnd && found > 0 && position + kTsPacket <= buffer_.size();
-    if (buffer_[p] != kSync) return false;
+    if (p >= bytes.size()) return atEnd && found > 0 && position + kTsPacket <= bytes.size();
+    if (bytes[p] != kSync) return false;
   }
   return true;
 }
 
-void TsTeletextReader::Scan(bool atEnd) {
+std::size_t TsTeletextReader::Scan(std::span<const std::uint8_t> bytes, bool atEnd) {
   std::size_t position = pendingSkip_;
   const std::size_t lookahead = (kSyncRun - 1) * kM2tsPacket + kTsPacket;
   while (true) {
     if (stride_ == 0) {
       // Looking for sync: the first byte from which sync bytes follow at a packet stride.
       bool locked = false;
-      while (!locked && position + (atEnd ? kTsPacket : lookahead) <= buffer_.size()) {
+      while (!locked && position + (atEnd ? kTsPacket : lookahead) <= bytes.size()) {
         for (const std::size_t stride : {kTsPacket, kM2tsPacket}) {
-          if (SyncedAt(position, stride, atEnd)) {
+          if (SyncedAt(bytes, position, stride, atEnd)) {
             stride_ = stride;
             locked = true;
             break;
@@ -129,20 +138,20 @@ void TsTeletextReader::Scan(bool atEnd) {
       }
       if (!locked) break;
     }
-    if (position + kTsPacket > buffer_.size()) break;
-    if (buffer_[position] != kSync) {
+    if (position + kTsPacket > bytes.size()) break;
+    if (bytes[position] != kSync) {
       ++syncLosses_;
       stride_ = 0;
       continue;
     }
-    TransportPacket(buffer_.data() + position);
+    TransportPacket(bytes.data() + position);
     position += stride_;
   }
   // In sync, the position may already lie past the end (an M2TS packet's next time stamp not
   // yet fed): those bytes are skipped when they come, so the cut changes nothing.
-  const std::size_t used = std::min(position, buffer_.size());
+  const std::size_t used = std::min(position, bytes.size());
   pendingSkip_ = position - used;
-  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used));
+  return used;
 }
 
 void TsTeletextReader::TransportPacket(const std::uint8_t* packet) {

@@ -81,8 +81,10 @@ class TsTeletextReader {
     std::vector<std::uint8_t> pes;
   };
 
-  void Scan(bool atEnd);
-  bool SyncedAt(std::size_t position, std::size_t stride, bool atEnd) const;
+  // Reads the transport packets of bytes; returns how many bytes it used up.
+  std::size_t Scan(std::span<const std::uint8_t> bytes, bool atEnd);
+  bool SyncedAt(std::span<const std::uint8_t> bytes, std::size_t position, std::size_t stride,
+                bool atEnd) const;
   void TransportPacket(const std::uint8_t* packet);
   void Section(int pid, const std::uint8_t* payload, std::size_t size);
   void ProgramMap(const std::uint8_t* section, std::size_t size);
