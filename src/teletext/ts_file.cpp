@@ -10,7 +10,7 @@ namespace teletext {
 namespace {
 
 // Small pieces: the scan stops soon after its span is reached.
-constexpr std::uintmax_t kChunk = 256 * 1024;
+constexpr std::uintmax_t kChunk = 64 * 1024;
 constexpr std::uintmax_t kSmallestChunk = 4096;
 
 }  // namespace

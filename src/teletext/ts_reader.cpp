@@ -1,6 +1,7 @@
 #include "teletext/ts_reader.h"
 
 #include <algorithm>
+#include <array>
 
 #include "teletext/t42_reader.h"
 
@@ -58,11 +59,15 @@ TeletextLanguage LanguageEntry(const std::uint8_t* entry) {
   return language;
 }
 
-std::uint8_t Reversed(std::uint8_t byte) {
-  std::uint8_t out = 0;
-  for (int i = 0; i < 8; ++i) out = static_cast<std::uint8_t>(out | ((byte >> i) & 1) << (7 - i));
-  return out;
-}
+// Every byte's bits in the other order, worked out once: each teletext byte goes through it.
+constexpr std::array<std::uint8_t, 256> kReversed = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int i = 0; i < 8; ++i)
+      table[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(
+          table[static_cast<std::size_t>(byte)] | ((byte >> i) & 1) << (7 - i));
+  return table;
+}();
 
 }  // namespace
 
@@ -278,8 +283,12 @@ void TsTeletextReader::StartPes(PidState& state, const std::uint8_t* payload, st
 void TsTeletextReader::EndPes(int pid, PidState& state) {
   if (!state.collecting) return;
   state.collecting = false;
-  const std::vector<std::uint8_t> pes = std::move(state.pes);
-  state.pes.clear();
+  // Read in place and emptied on the way out, keeping its memory for the PID's next PES.
+  struct Emptied {
+    std::vector<std::uint8_t>& pes;
+    ~Emptied() { pes.clear(); }
+  } emptied{state.pes};
+  const std::vector<std::uint8_t>& pes = state.pes;
   if (pes.size() < 9) return;
   const std::size_t declared = static_cast<std::size_t>(pes[4] << 8 | pes[5]);
   const std::size_t end = declared == 0 ? pes.size() : std::min(pes.size(), 6 + declared);
@@ -309,7 +318,7 @@ void TsTeletextReader::EndPes(int pid, PidState& state) {
         pes[unit + 3] == kFramingCode && (!keptPid_ || *keptPid_ == pid)) {
       if (stream == nullptr) stream = &StreamFor(pid);
       Packet packet;
-      for (int i = 0; i < kPacketBytes; ++i) packet.bytes[i] = Reversed(pes[unit + 4 + i]);
+      for (int i = 0; i < kPacketBytes; ++i) packet.bytes[i] = kReversed[pes[unit + 4 + i]];
       packet.at = at;
       stream->packets.push_back(packet);
     }
