@@ -33,9 +33,9 @@ void Filler(support::Bytes& out, int pid, int count, std::uint8_t& continuity) {
 // A page's worth of packets to draw from: a header then rows.
 std::vector<teletext::Packet> Page(int page) {
   std::vector<teletext::Packet> packets = {
-      teletext::MakeHeader({.magazine = 1 + page / 0x100 % 8, .page = page & 0xFF}, "BANC")};
+      teletext::MakeHeader({.magazine = page >> 8, .page = page & 0xFF}, "BANC")};
   for (int row = 1; row < 24; ++row)
-    packets.push_back(teletext::MakeRow(1 + page / 0x100 % 8, row, "ligne " + std::to_string(row)));
+    packets.push_back(teletext::MakeRow(page >> 8, row, "ligne " + std::to_string(row)));
   return packets;
 }
 
