@@ -63,14 +63,18 @@ fi
 if [ "$capture" = 1 ]; then
   /usr/bin/teletexte-capture --help >/dev/null
   out=$(mktemp -d)
-  /usr/bin/teletexte-capture --pages 100-102 --cycles 1 --format png,html --out "$out"
+  # Without --cycles or --duration the capture ends once the pages asked for are all in: about
+  # 70 s of the demo's broadcast, on its emulated clock; the timeout only stops a hang.
+  timeout 120 /usr/bin/teletexte-capture --pages 100-102 --format png,html --out "$out"
   for page in 100 101 102; do
     if ! find "$out" -name "P$page-*.png" | grep -q .; then
       echo "check_package: the capture wrote no picture of page $page in $out" >&2
       exit 1
     fi
   done
-  find "$out" -name index.html | grep -q . || { echo "check_package: no index.html in $out" >&2; exit 1; }
+  for file in index.html P100.html service.json; do
+    find "$out" -name "$file" | grep -q . || { echo "check_package: no $file in $out" >&2; exit 1; }
+  done
   rm -rf "$out"
 else
   echo "check_package: teletexte-capture is not in the package; its checks are skipped"
