@@ -42,18 +42,24 @@ class ChapterBus {
   // Points the memory back at chapter 0: what a transaction cut half-way may have left undone,
   // and the cheapest question whether the chip answers again.
   bool PointAtFirstChapter();
+  // Whether a transaction that moves the pointer was cut after its start, so that the pointer
+  // may be left on one of the engine's chapters, until PointAtFirstChapter goes through.
+  bool PointerMayBeOff() const { return pointerMayBeOff_; }
 
   // Bytes on the bus so far, address bytes included.
   long long BusBytes() const { return busBytes_; }
 
  private:
   bool Open();
+  // Open for a transaction that moves the pointer to another chapter and back.
+  bool OpenMovingPointer();
   void Write(std::initializer_list<std::uint8_t> bytes);
   void Read(int count, std::uint8_t* bytes);
   bool Close();
 
   decoder::I2cDriver& driver_;
   long long busBytes_ = 0;
+  bool pointerMayBeOff_ = false;
 };
 
 }  // namespace cache

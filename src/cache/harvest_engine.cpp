@@ -40,27 +40,38 @@ void HarvestEngine::StopForBus(Time now) {
       "Le décodeur ne répond plus : la réception des pages en arrière-plan est suspendue et "
       "reprendra quand il répondra de nouveau.";
   retryAt_ = now + settings_.retryInterval;
+  // The user's next command reads whatever chapter the pointer is on: put it back at once.
+  if (bus_.PointerMayBeOff()) bus_.PointAtFirstChapter();
 }
 
 void HarvestEngine::Step() {
   if (state_ == EngineState::kPaused) return;
   const Time now = clock_();
   if (state_ == EngineState::kStopped) {
-    if (now < retryAt_) return;
-    // A transaction cut half-way may have left the pointer on one of our chapters.
+    // A pointer left on one of our chapters is put back at every step, so that it is at chapter 0
+    // again as soon as the chip answers; otherwise the chip is asked once a retry interval.
+    if (!bus_.PointerMayBeOff() && now < retryAt_) return;
     if (!bus_.PointAtFirstChapter()) {
       retryAt_ = now + settings_.retryInterval;
+      chipWasGone_ = true;
       return;
     }
     state_ = EngineState::kRunning;
     stopReason_.clear();
-    ResetJobs(now);
+    // A chip that did not answer for a while may have been switched off and forgotten the
+    // requests; after one cut transaction, the other circuits' requests still stand.
+    if (chipWasGone_) ResetJobs(now);
+    chipWasGone_ = false;
   }
   for (int tried = 0; tried < kCircuits; ++tried) {
     const int circuit = nextCircuit_;
     nextCircuit_ = circuit == kLastCircuit ? kFirstCircuit : circuit + 1;
     if (JobOf(circuit).nextLook > now) continue;
-    if (!Advance(circuit, now)) StopForBus(now);
+    if (!Advance(circuit, now)) {
+      // What the failed transaction did is not known: this circuit starts afresh.
+      JobOf(circuit) = Job{};
+      StopForBus(now);
+    }
     return;
   }
 }

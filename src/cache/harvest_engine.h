@@ -54,7 +54,9 @@ enum class EngineState { kRunning, kPaused, kStopped };
 //
 // The engine is scheduled, not threaded: each Step looks at one circuit that is due, in a few
 // bus transactions, and returns. A transaction that fails stops the engine with a reason; later
-// steps try the chip again now and then, and resume when it answers.
+// steps try the chip again now and then, and resume when it answers. A transaction cut after it
+// moved the memory pointer is followed at once, and then at every step until the chip answers, by
+// one that points it back at chapter 0, where the user's commands expect it.
 class HarvestEngine {
  public:
   using Clock = std::function<Time()>;
@@ -112,6 +114,8 @@ class HarvestEngine {
   EngineState state_ = EngineState::kRunning;
   std::string stopReason_;
   Time retryAt_{};
+  // The chip did not answer a try while stopped.
+  bool chipWasGone_ = false;
   std::array<Job, kCircuits> jobs_{};
   int nextCircuit_ = kFirstCircuit;
   int nextMagazine_ = 1;
