@@ -73,6 +73,19 @@ bool ChapterBus::PollStatus(int chapter, bool& found, decoder::StatusRow& status
   return true;
 }
 
+bool ChapterBus::PollFound(int chapter, bool& found) {
+  if (!OpenMovingPointer()) return false;
+  std::uint8_t search = 0;
+  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow,
+         decoder::kStatusSearchColumn});
+  Read(1, &search);
+  Write({reg::kActiveChapter, decoder::kFirstChapter});
+  if (!Close()) return false;
+  pointerMayBeOff_ = false;
+  found = (search & decoder::kStatusSearching) == 0;
+  return true;
+}
+
 bool ChapterBus::ReadStatus(int chapter, decoder::StatusRow& status) {
   if (!OpenMovingPointer()) return false;
   decoder::StatusRow read{};

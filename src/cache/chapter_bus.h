@@ -34,6 +34,8 @@ class ChapterBus {
   bool WriteRequestAgain(int circuit, std::uint8_t magazineColumn);
   // Row 25, columns 0-9, of a chapter.
   bool ReadStatus(int chapter, decoder::StatusRow& status);
+  // Only whether a chapter's page has been found: "page being looked for" clear.
+  bool PollFound(int chapter, bool& found);
   // Row 25 of a chapter, looking at "page being looked for" first and reading columns 0-9 only
   // once it is clear: found stays false and status untouched while the page is still looked for.
   bool PollStatus(int chapter, bool& found, decoder::StatusRow& status);

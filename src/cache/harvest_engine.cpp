@@ -1,6 +1,7 @@
 #include "cache/harvest_engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "decoder/registers.h"
@@ -63,16 +64,14 @@ void HarvestEngine::Step() {
     if (chipWasGone_) ResetJobs(now);
     chipWasGone_ = false;
   }
-  for (int tried = 0; tried < kCircuits; ++tried) {
-    const int circuit = nextCircuit_;
-    nextCircuit_ = circuit == kLastCircuit ? kFirstCircuit : circuit + 1;
+  for (int circuit = kFirstCircuit; circuit <= kLastCircuit; ++circuit) {
     if (JobOf(circuit).nextLook > now) continue;
     if (!Advance(circuit, now)) {
       // What the failed transaction did is not known: this circuit starts afresh.
       JobOf(circuit) = Job{};
       StopForBus(now);
+      return;
     }
-    return;
   }
 }
 
@@ -91,40 +90,74 @@ bool HarvestEngine::Advance(int circuit, Time now) {
 bool HarvestEngine::Discover(int circuit, Time now) {
   Job& job = JobOf(circuit);
   const bool sweeping = circuit != kDiscoveryCircuit;
-  if (sweeping && now - job.started >= DwellOn(job.magazine)) return StartJob(circuit, now);
+  // Asking again sets "page being looked for", so the next header taken is told from this one.
+  const RequestColumns request = sweeping ? AnyPageOf(job.magazine) : AnyPage();
+  if (job.found) {
+    if (!KeepSweptPage(circuit, now)) return false;
+    return bus_.WriteRequestAgain(circuit, request[0]);
+  }
+  if (sweeping && now >= job.deadline) return StartJob(circuit, now);
   bool found = false;
   decoder::StatusRow status{};
   if (!bus_.PollStatus(circuit, found, status)) return false;
   job.nextLook = now + settings_.lookInterval;
   if (!found) return true;
-  if (const auto sighting = ReadSighting(status)) map_.Record(*sighting, now);
-  // Asking again sets "page being looked for", so the next header taken is told from this one.
-  const RequestColumns request = sweeping ? AnyPageOf(job.magazine) : AnyPage();
+  if (const auto sighting = ReadSighting(status)) {
+    map_.Record(*sighting, now);
+    // A sweep holds its magazine's page until the magazine's next header: a page not cached yet
+    // is read once its rows have come, if no header of the magazine has followed it meanwhile.
+    if (sweeping && !cache_.Find(sighting->key)) {
+      job.target = sighting->key;
+      job.found = now;
+      job.nextLook = now + settings_.settle;
+      return true;
+    }
+  }
   return bus_.WriteRequestAgain(circuit, request[0]);
+}
+
+bool HarvestEngine::KeepSweptPage(int circuit, Time now) {
+  Job& job = JobOf(circuit);
+  const Time found = *job.found;
+  job.found.reset();
+  job.nextLook = now + settings_.lookInterval;
+  // Row 25 alone first: on a busy magazine the page has usually been replaced, and its rows
+  // are not worth reading.
+  decoder::StatusRow status{};
+  if (!bus_.ReadStatus(circuit, status)) return false;
+  const auto still = ReadSighting(status);
+  if (!still || still->key != job.target) return true;
+  ChapterImage image;
+  if (!bus_.ReadChapter(circuit, image)) return false;
+  const auto sighting = ReadSighting(image.status);
+  if (sighting && sighting->key == job.target) cache_.Store(job.target, image, found);
+  return true;
 }
 
 bool HarvestEngine::Harvest(int circuit, Time now) {
   Job& job = JobOf(circuit);
   if (!job.found) {
-    if (now - job.started >= WaitLimit(job.target)) return StartJob(circuit, now);
+    if (now >= job.deadline) return StartJob(circuit, now);
     bool found = false;
-    decoder::StatusRow status{};
-    if (!bus_.PollStatus(circuit, found, status)) return false;
+    if (!bus_.PollFound(circuit, found)) return false;
     job.nextLook = now + settings_.lookInterval;
     if (!found) return true;
-    const auto sighting = ReadSighting(status);
-    // A header with an uncorrectable byte: wait for the next transmission.
-    if (!sighting || sighting->key != job.target)
-      return bus_.WriteRequestAgain(circuit, ExactPage(job.target)[0]);
-    map_.Record(*sighting, now);
+    // The request names every digit it cares for, so the page found is one asked for; its row 25
+    // is read with its rows.
     job.found = now;
     job.nextLook = now + settings_.settle;
     return true;
   }
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
+  // A header with an uncorrectable byte: the next transmission will be read cleanly.
   const auto sighting = ReadSighting(image.status);
-  if (sighting && sighting->key == job.target) cache_.Store(job.target, image, *job.found);
+  const bool asked = sighting && (job.anySubpage ? sighting->key.page == job.target.page
+                                                 : sighting->key == job.target);
+  if (asked) {
+    map_.Record(*sighting, *job.found);
+    cache_.Store(sighting->key, image, *job.found);
+  }
   return StartJob(circuit, now);
 }
 
@@ -133,44 +166,75 @@ bool HarvestEngine::StartJob(int circuit, Time now) {
   job = Job{};
   job.started = now;
   job.nextLook = now + settings_.lookInterval;
+  std::optional<Target> target;
   if (circuit != kDiscoveryCircuit) {
-    if (const auto key = NextHarvest(now)) {
+    target = NextHarvest(now);
+    // A circuit is not tied up waiting for a page far off: it sweeps a magazine until then.
+    if (target && target->expected <= now + settings_.lookAhead) {
       job.kind = Job::Kind::kHarvest;
-      job.target = *key;
-      lastAsked_[*key] = now;
-      return bus_.WriteRequest(circuit, ExactPage(*key));
+      job.target = target->key;
+      job.anySubpage = target->anySubpage;
+      job.deadline = target->deadline;
+      // Nothing to look at before the page is due.
+      job.nextLook = std::max(job.nextLook, target->expected + settings_.lead);
+      lastAsked_[target->key] = now;
+      return bus_.WriteRequest(
+          circuit, target->anySubpage ? AnySubpageOf(target->key.page) : ExactPage(target->key));
     }
   }
   job.kind = Job::Kind::kDiscover;
   if (circuit == kDiscoveryCircuit) return bus_.WriteRequest(circuit, AnyPage());
   job.magazine = NextMagazine();
+  job.deadline = now + DwellOn(job.magazine);
+  if (target)
+    job.deadline =
+        std::min(job.deadline, std::max(target->expected - settings_.lookInterval, job.nextLook));
   return bus_.WriteRequest(circuit, AnyPageOf(job.magazine));
 }
 
-std::optional<PageKey> HarvestEngine::NextHarvest(Time now) const {
-  Time longestPeriod = kUnknownPeriod;
-  for (const auto& [key, entry] : map_.Entries())
-    if (entry.shortestGap) longestPeriod = std::max(longestPeriod, *entry.shortestGap);
-
-  // Never cached before cached; never asked for before asked for long ago; then the page
-  // expected soonest, from its period and when it was last seen.
-  using Rank = std::tuple<bool, Time, Time>;
-  std::optional<PageKey> best;
+std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const {
+  // Never cached before cached, and cached pages the longest unchecked first; then the page
+  // expected soonest, so that a circuit is taken from the moment its page is due.
+  using Rank = std::tuple<bool, Time, bool, Time, Time>;
+  std::optional<Target> best;
   Rank bestRank{};
   for (const auto& [key, entry] : map_.Entries()) {
     const PageKey& candidate = key;  // Clang before 16 cannot capture a structured binding
     const bool taken = std::any_of(jobs_.begin(), jobs_.end(), [&candidate](const Job& job) {
-      return job.kind == Job::Kind::kHarvest && job.target == candidate;
+      return job.kind == Job::Kind::kHarvest && job.target.page == candidate.page &&
+             (job.anySubpage || job.target == candidate);
     });
     if (taken) continue;
+    const bool cached = cache_.Find(key) != nullptr;
+    Target target{key, {}, {}, false};
+    std::optional<Time> expected = map_.NextExpected(entry, now);
+    // Subpages take turns in their page's transmissions: one not cached yet is asked for with
+    // any subcode whenever any of them is due, and whichever comes is kept.
+    if (!cached && map_.Subpages(key.page) > 1) {
+      target.anySubpage = true;
+      for (auto it = map_.Entries().lower_bound({key.page, 0});
+           it != map_.Entries().end() && it->first.page == key.page; ++it)
+        if (const auto sibling = map_.NextExpected(it->second, now))
+          expected = expected ? std::min(*expected, *sibling) : *sibling;
+    }
+    if (expected) {
+      target.expected = *expected - settings_.lead;
+      target.deadline = *expected + settings_.lateness;
+    } else {
+      // Seen once on a service whose cycle is not known yet: waited for from when the
+      // longest period assumed has gone by.
+      target.expected = std::max(now, entry.lastSeen + kUnknownPeriod - settings_.lead);
+      target.deadline = target.expected + settings_.giveUp;
+    }
     const auto asked = lastAsked_.find(key);
-    const Time gap = entry.shortestGap.value_or(longestPeriod);
-    const Time period = gap > Time::zero() ? gap : longestPeriod;
-    const Time late = (now - entry.lastSeen) % period;
-    const Rank rank{cache_.Find(key) != nullptr,
-                    asked == lastAsked_.end() ? Time::min() : asked->second, period - late};
+    const Time lastChecked = !cached || asked == lastAsked_.end() ? Time::min() : asked->second;
+    // Of the pages due soon, the one sent least often first: it has the fewest chances left.
+    const bool dueSoon = target.expected <= now + settings_.lookAhead;
+    const Time period = entry.shortestGap.value_or(map_.Cycle().value_or(kUnknownPeriod));
+    const Rank rank{cached, lastChecked, !dueSoon, dueSoon ? -period : Time::zero(),
+                    target.expected};
     if (!best || rank < bestRank) {
-      best = key;
+      best = target;
       bestRank = rank;
     }
   }
@@ -191,13 +255,6 @@ int HarvestEngine::NextMagazine() {
 
 Time HarvestEngine::DwellOn(int magazine) const {
   return map_.HasMagazine(magazine) ? settings_.dwell : settings_.emptyDwell;
-}
-
-Time HarvestEngine::WaitLimit(const PageKey& key) const {
-  const ServiceEntry* entry = map_.Find(key);
-  if (!entry || !entry->shortestGap) return settings_.giveUp;
-  // Two periods: a transmission may be missed while the request is written.
-  return 2 * *entry->shortestGap + settings_.settle;
 }
 
 }  // namespace cache

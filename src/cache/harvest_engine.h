@@ -27,9 +27,16 @@ struct HarvestSettings {
   // From the moment a page is found to the moment its rows are read: a page ends with the next
   // header (of its magazine, in parallel transmission), which on the French recording comes at
   // most 33 packets (0.2 s) later.
-  Time settle = 500ms;
+  Time settle = 300ms;
   // How long a page is waited for when its period is not known yet.
   Time giveUp = 60s;
+  // A harvest circuit asks for a page this long before it is expected, and looks for it from
+  // then on until it is this late (or a tenth of its period, if longer): a service's cycle
+  // drifts as its pages change length.
+  Time lead = 100ms;
+  Time lateness = 1s;
+  // A harvest circuit with no page due within this long stays idle until one is.
+  Time lookAhead = 1s;
   // Between two tries of a chip that stopped answering.
   Time retryInterval = 1s;
 };
@@ -46,11 +53,16 @@ enum class EngineState { kRunning, kPaused, kStopped };
 // Circuit 1 keeps discovering: it asks for any page at all (no DO CARE set), and each time the
 // chip has taken a header it reads row 25, records the page in the service map and asks again,
 // so the next header is told from this one. It misses only headers that follow each other within
-// one look. Circuits 2 and 3 harvest: each asks for one page and subpage exactly, waits for it,
-// lets its rows come, reads the chapter whole and hands it to the cache; pages never cached come
-// first (soonest expected first), then the longest unchecked. With nothing to harvest they sweep
-// the magazines one at a time (only the magazine's DO CARE set), which misses fewer headers of a
-// magazine on a busy service.
+// one look. Circuits 2 and 3 harvest: each asks for one page and subpage exactly, just before the
+// map expects it (from the service's cycle and the page's sightings in the last one, or from its
+// period before a cycle has been watched), looks for it only from then on, lets its rows come,
+// reads the chapter whole and hands it to the cache. A subpage not cached yet is asked for with
+// any subcode whenever its page is due, since subpages take turns. Pages never cached come first,
+// the least often sent of those due soon first, then the longest unchecked. A page not found a
+// little after it was expected is given up until its next turn. With nothing due they sweep the
+// magazines one at a time (only the magazine's DO CARE set), which misses fewer headers of a
+// magazine on a busy service, and keep a page the sweep finds that is not cached yet, when no
+// header of its magazine has followed it by the time its rows have come.
 //
 // The engine is scheduled, not threaded: each Step looks at one circuit that is due, in a few
 // bus transactions, and returns. A transaction that fails stops the engine with a reason; later
@@ -87,23 +99,33 @@ class HarvestEngine {
   struct Job {
     enum class Kind { kNone, kDiscover, kHarvest };
     Kind kind = Kind::kNone;
-    int magazine = 0;  // discovered
-    PageKey target;    // harvested
+    int magazine = 0;         // discovered
+    PageKey target;           // harvested, or found on a sweep and waited for
+    bool anySubpage = false;  // harvested: any subpage of the target's page is kept
     Time started{};
+    Time deadline{};  // harvested: when the page is given up
     std::optional<Time> found;
     Time nextLook{};
+  };
+
+  // The page a harvest circuit asks for next: when it is expected and when to give it up.
+  struct Target {
+    PageKey key;
+    Time expected{};
+    Time deadline{};
+    bool anySubpage = false;
   };
 
   // Each returns false when the bus failed.
   bool Advance(int circuit, Time now);
   bool Discover(int circuit, Time now);
   bool Harvest(int circuit, Time now);
+  bool KeepSweptPage(int circuit, Time now);
   bool StartJob(int circuit, Time now);
 
-  std::optional<PageKey> NextHarvest(Time now) const;
+  std::optional<Target> NextHarvest(Time now) const;
   int NextMagazine();
   Time DwellOn(int magazine) const;
-  Time WaitLimit(const PageKey& key) const;
   Job& JobOf(int circuit) { return jobs_[circuit - kFirstCircuit]; }
   void ResetJobs(Time now);
   void StopForBus(Time now);
@@ -117,7 +139,6 @@ class HarvestEngine {
   // The chip did not answer a try while stopped.
   bool chipWasGone_ = false;
   std::array<Job, kCircuits> jobs_{};
-  int nextCircuit_ = kFirstCircuit;
   int nextMagazine_ = 1;
   ServiceMap map_;
   PageCache cache_;

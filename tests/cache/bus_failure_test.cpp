@@ -57,8 +57,8 @@ TEST(BusFailureMidHarvest, TheEngineResumesWhenTheChipAnswersAgainAndFinishes) {
   ASSERT_TRUE(run.RunUntil([&] { return run.engine.Cache().Pages().size() >= 3; }, 120s));
 
   run.board.driver.SetStartFails(true);
-  run.Step();
-  EXPECT_EQ(run.engine.State(), cache::EngineState::kStopped);
+  // The discovery circuit is looked at several times a second.
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine.State() == cache::EngineState::kStopped; }, 1s));
   EXPECT_FALSE(run.engine.StopReason().empty());
   const auto cached = run.engine.Cache().Pages().size();
   run.RunUntil([] { return false; }, 30s);
