@@ -10,6 +10,8 @@ namespace cache {
 namespace {
 
 constexpr int kMagazines = 8;
+// A chapter read whole: rows 0-23 and row 25 with the pointer moves around them.
+constexpr long long kChapterReadBytes = 984;
 // The period assumed for a page seen only once, to rank it against pages whose period is known.
 constexpr Time kUnknownPeriod = 30s;
 
@@ -45,9 +47,16 @@ void HarvestEngine::StopForBus(Time now) {
   if (bus_.PointerMayBeOff()) bus_.PointAtFirstChapter();
 }
 
+bool HarvestEngine::BusAllows(long long bytes, Time now) {
+  while (!spent_.empty() && spent_.front().first <= now - 1s) spent_.pop_front();
+  const long long before = spent_.empty() ? bus_.BusBytes() : spent_.front().second;
+  return bus_.BusBytes() - before + bytes <= settings_.busBytesPerSecond;
+}
+
 void HarvestEngine::Step() {
   if (state_ == EngineState::kPaused) return;
   const Time now = clock_();
+  spent_.emplace_back(now, bus_.BusBytes());
   if (state_ == EngineState::kStopped) {
     // A pointer left on one of our chapters is put back at every step, so that it is at chapter 0
     // again as soon as the chip answers; otherwise the chip is asked once a retry interval.
@@ -90,6 +99,7 @@ bool HarvestEngine::Advance(int circuit, Time now) {
 bool HarvestEngine::Discover(int circuit, Time now) {
   Job& job = JobOf(circuit);
   const bool sweeping = circuit != kDiscoveryCircuit;
+  if (!sweeping && !job.found && DiscoveryMayHarvest(now)) return StartJob(circuit, now);
   // Asking again sets "page being looked for", so the next header taken is told from this one.
   const RequestColumns request = sweeping ? AnyPageOf(job.magazine) : AnyPage();
   if (job.found) {
@@ -101,6 +111,7 @@ bool HarvestEngine::Discover(int circuit, Time now) {
   decoder::StatusRow status{};
   if (!bus_.PollStatus(circuit, found, status)) return false;
   job.nextLook = now + settings_.lookInterval;
+  NoteLook(job, found, now);
   if (!found) return true;
   if (const auto sighting = ReadSighting(status)) {
     map_.Record(*sighting, now);
@@ -126,7 +137,7 @@ bool HarvestEngine::KeepSweptPage(int circuit, Time now) {
   decoder::StatusRow status{};
   if (!bus_.ReadStatus(circuit, status)) return false;
   const auto still = ReadSighting(status);
-  if (!still || still->key != job.target) return true;
+  if (!still || still->key != job.target || !BusAllows(kChapterReadBytes, now)) return true;
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
   const auto sighting = ReadSighting(image.status);
@@ -141,13 +152,17 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
     bool found = false;
     if (!bus_.PollFound(circuit, found)) return false;
     job.nextLook = now + settings_.lookInterval;
+    NoteLook(job, found, now);
     if (!found) return true;
     // The request names every digit it cares for, so the page found is one asked for; its row 25
     // is read with its rows.
     job.found = now;
-    job.nextLook = now + settings_.settle;
     return true;
   }
+  if (now < *job.found + settings_.settle && !PageEnded(job)) return true;
+  // The page stays in the chapter until its next transmission: a read the bus cannot take now
+  // waits.
+  if (!BusAllows(kChapterReadBytes, now)) return true;
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
   // A header with an uncorrectable byte: the next transmission will be read cleanly.
@@ -161,13 +176,29 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   return StartJob(circuit, now);
 }
 
+void HarvestEngine::NoteLook(Job& job, bool found, Time now) {
+  // The circuit was looking for a page since its last look: a header found now came after it.
+  if (found) headerAfter_ = std::max(headerAfter_, job.lastLook);
+  job.lastLook = now;
+}
+
+bool HarvestEngine::PageEnded(const Job& job) const {
+  // A page sent in serial transmission ends with the next header of any page, and a header
+  // is known to have come after it once a circuit that was looking when it was found has found
+  // one since.
+  const ServiceEntry* entry = map_.Find(job.target);
+  const bool serial = entry && (entry->controlBits >> 11 & 1) != 0;
+  return serial && headerAfter_ >= *job.found;
+}
+
 bool HarvestEngine::StartJob(int circuit, Time now) {
   Job& job = JobOf(circuit);
   job = Job{};
   job.started = now;
+  job.lastLook = now;
   job.nextLook = now + settings_.lookInterval;
   std::optional<Target> target;
-  if (circuit != kDiscoveryCircuit) {
+  if (circuit != kDiscoveryCircuit || DiscoveryMayHarvest(now)) {
     target = NextHarvest(now);
     // A circuit is not tied up waiting for a page far off: it sweeps a magazine until then.
     if (target && target->expected <= now + settings_.lookAhead) {
@@ -182,8 +213,21 @@ bool HarvestEngine::StartJob(int circuit, Time now) {
           circuit, target->anySubpage ? AnySubpageOf(target->key.page) : ExactPage(target->key));
     }
   }
+  if (circuit == kDiscoveryCircuit) {
+    // Waiting for the next page due, with the request of the last one left in place.
+    if (target) {
+      job.nextLook = std::min(target->expected, now + settings_.lookAhead);
+      return true;
+    }
+    job.kind = Job::Kind::kDiscover;
+    return bus_.WriteRequest(circuit, AnyPage());
+  }
+  // On a settled map a sweep would find nothing new: the circuit waits for its next page.
+  if (target && MapSettled(now)) {
+    job.nextLook = std::min(target->expected, now + settings_.lookAhead);
+    return true;
+  }
   job.kind = Job::Kind::kDiscover;
-  if (circuit == kDiscoveryCircuit) return bus_.WriteRequest(circuit, AnyPage());
   job.magazine = NextMagazine();
   job.deadline = now + DwellOn(job.magazine);
   if (target)
@@ -239,6 +283,15 @@ std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const 
     }
   }
   return best;
+}
+
+bool HarvestEngine::MapSettled(Time now) const {
+  const auto cycle = map_.Cycle();
+  return cycle && now - map_.LastGrowth() >= *cycle;
+}
+
+bool HarvestEngine::DiscoveryMayHarvest(Time now) const {
+  return MapSettled(now) && cache_.Pages().size() < map_.Entries().size();
 }
 
 int HarvestEngine::NextMagazine() {

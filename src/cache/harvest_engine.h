@@ -2,10 +2,12 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cache/chapter_bus.h"
 #include "cache/page_cache.h"
@@ -37,6 +39,9 @@ struct HarvestSettings {
   Time lateness = 1s;
   // A harvest circuit with no page due within this long stays idle until one is.
   Time lookAhead = 1s;
+  // At most this many bytes on the bus in any second: half of a 100 kHz bus (9 bits a byte, with
+  // starts and stops) leaves the other half to the user's own commands.
+  long long busBytesPerSecond = 5000;
   // Between two tries of a chip that stopped answering.
   Time retryInterval = 1s;
 };
@@ -106,6 +111,7 @@ class HarvestEngine {
     Time deadline{};  // harvested: when the page is given up
     std::optional<Time> found;
     Time nextLook{};
+    Time lastLook{};  // the latest look, or the request before any
   };
 
   // The page a harvest circuit asks for next: when it is expected and when to give it up.
@@ -121,9 +127,19 @@ class HarvestEngine {
   bool Discover(int circuit, Time now);
   bool Harvest(int circuit, Time now);
   bool KeepSweptPage(int circuit, Time now);
+  // Takes note of a look at a circuit, and of the header it found if any.
+  void NoteLook(Job& job, bool found, Time now);
+  // Whether the page a harvest found has had all its rows, before the settle time is over.
+  bool PageEnded(const Job& job) const;
+  // Whether a transaction of this many bytes keeps the engine within its share of the bus.
+  bool BusAllows(long long bytes, Time now);
   bool StartJob(int circuit, Time now);
 
   std::optional<Target> NextHarvest(Time now) const;
+  // No page or subpage new to the map for a whole cycle of the service.
+  bool MapSettled(Time now) const;
+  // The discovery circuit harvests too while a settled map has pages not cached yet.
+  bool DiscoveryMayHarvest(Time now) const;
   int NextMagazine();
   Time DwellOn(int magazine) const;
   Job& JobOf(int circuit) { return jobs_[circuit - kFirstCircuit]; }
@@ -144,6 +160,10 @@ class HarvestEngine {
   PageCache cache_;
   // When each page was last asked for by a harvest.
   std::map<PageKey, Time> lastAsked_;
+  // The bus bytes spent before each step of the last second.
+  std::deque<std::pair<Time, long long>> spent_;
+  // A header is known to have come after this time.
+  Time headerAfter_{};
 };
 
 }  // namespace cache

@@ -110,7 +110,7 @@ TEST(BusFailureMidTransaction, ThePointerIsBackAtChapterZeroBeforeTheUsersNextCo
     }
     board.clock.Advance(kStepInterval);
   }
-  EXPECT_GT(faulty.counters().nackedBytes + faulty.counters().nackedAddresses, 100);
+  EXPECT_GT(faulty.counters().nackedBytes + faulty.counters().nackedAddresses, 50);
   EXPECT_GT(stepsLeftOff, 0) << "no cut left the pointer off: the test shows nothing";
   EXPECT_GT(engine.Cache().Pages().size(), 3u);
 }
