@@ -110,7 +110,7 @@ bool HarvestEngine::Discover(int circuit, Time now) {
   bool found = false;
   decoder::StatusRow status{};
   if (!bus_.PollStatus(circuit, found, status)) return false;
-  job.nextLook = now + settings_.lookInterval;
+  job.nextLook = now + (sweeping ? settings_.sweepLookInterval : settings_.lookInterval);
   NoteLook(job, found, now);
   if (!found) return true;
   if (const auto sighting = ReadSighting(status)) {

@@ -23,6 +23,9 @@ struct HarvestSettings {
   // before the next header of the magazine replaces it; a serial service sends about ten headers
   // a second in all.
   Time lookInterval = 50ms;
+  // A sweep backs the discovery up on one magazine and keeps only pages that stand alone in it
+  // for a while: it need not look as often.
+  Time sweepLookInterval = 200ms;
   // How long a sweep stays on a magazine, and on one where nothing has been seen yet.
   Time dwell = 3s;
   Time emptyDwell = 1s;
