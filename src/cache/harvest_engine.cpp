@@ -117,7 +117,9 @@ bool HarvestEngine::Discover(int circuit, Time now) {
     map_.Record(*sighting, now);
     // A sweep holds its magazine's page until the magazine's next header: a page not cached yet
     // is read once its rows have come, if no header of the magazine has followed it meanwhile.
-    if (sweeping && !cache_.Find(sighting->key)) {
+    // Only a page whose header says erase (C4): the chip cleared the rows for it then, whereas
+    // a page taken after another one since the request, without C4, lies over that one's rows.
+    if (sweeping && sighting->Control(4) && !cache_.Find(sighting->key)) {
       job.target = sighting->key;
       job.found = now;
       job.nextLook = now + settings_.settle;
@@ -137,7 +139,9 @@ bool HarvestEngine::KeepSweptPage(int circuit, Time now) {
   decoder::StatusRow status{};
   if (!bus_.ReadStatus(circuit, status)) return false;
   const auto still = ReadSighting(status);
-  if (!still || still->key != job.target || !BusAllows(kChapterReadBytes, now)) return true;
+  if (!still || still->key != job.target || !still->Control(4) ||
+      !BusAllows(kChapterReadBytes, now))
+    return true;
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
   const auto sighting = ReadSighting(image.status);
