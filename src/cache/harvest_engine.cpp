@@ -154,10 +154,19 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   if (!job.found) {
     if (now >= job.deadline) return StartJob(circuit, now);
     bool found = false;
-    if (!bus_.PollFound(circuit, found)) return false;
+    decoder::StatusRow status{};
+    if (!(job.anySubpage ? bus_.PollStatus(circuit, found, status)
+                         : bus_.PollFound(circuit, found)))
+      return false;
     job.nextLook = now + settings_.lookInterval;
     NoteLook(job, found, now);
     if (!found) return true;
+    // Which subpage came: another one of the page taken before the read would lie over its rows
+    // and is not kept.
+    if (const auto sighting = job.anySubpage ? ReadSighting(status) : std::nullopt) {
+      job.target = sighting->key;
+      job.anySubpage = false;
+    }
     // The request names every digit it cares for, so the page found is one asked for; its row 25
     // is read with its rows.
     job.found = now;
