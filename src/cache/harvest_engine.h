@@ -64,19 +64,23 @@ enum class EngineState { kRunning, kPaused, kStopped };
 // one look. Circuits 2 and 3 harvest: each asks for one page and subpage exactly, just before the
 // map expects it (from the service's cycle and the page's sightings in the last one, or from its
 // period before a cycle has been watched), looks for it only from then on, lets its rows come,
-// reads the chapter whole and hands it to the cache. A subpage not cached yet is asked for with
-// any subcode whenever its page is due, since subpages take turns. Pages never cached come first,
-// the least often sent of those due soon first, then the longest unchecked. A page not found a
-// little after it was expected is given up until its next turn. With nothing due they sweep the
-// magazines one at a time (only the magazine's DO CARE set), which misses fewer headers of a
-// magazine on a busy service, and keep a page the sweep finds that is not cached yet, when no
-// header of its magazine has followed it by the time its rows have come.
+// reads the chapter whole and hands it to the cache: as soon as another circuit has taken a later
+// header (a serial page ends with any header), or else once the settle time is over. A subpage
+// not cached yet is asked for with any subcode whenever its page is due, since subpages take
+// turns. Pages never cached come first, the least often sent of those due soon first, then the
+// longest unchecked. A page not found a little after it was expected is given up until its next
+// turn. With nothing due they sweep the magazines one at a time (only the magazine's DO CARE set),
+// which misses fewer headers of a magazine on a busy service, and keep a page the sweep finds
+// that is not cached yet, when its header says erase and no header of its magazine has followed
+// it by the time its rows have come. Once the map has not grown for a whole cycle, the sweeps stop
+// and circuit 1 harvests too, until every page is cached. Chapter reads wait while the engine has
+// spent its share of the bus in the last second.
 //
-// The engine is scheduled, not threaded: each Step looks at one circuit that is due, in a few
-// bus transactions, and returns. A transaction that fails stops the engine with a reason; later
-// steps try the chip again now and then, and resume when it answers. A transaction cut after it
-// moved the memory pointer is followed at once, and then at every step until the chip answers, by
-// one that points it back at chapter 0, where the user's commands expect it.
+// The engine is scheduled, not threaded: each Step looks at the circuits that are due, each in
+// one or two bus transactions, and returns. A transaction that fails stops the engine with a
+// reason; later steps try the chip again now and then, and resume when it answers. A transaction
+// cut after it moved the memory pointer is followed at once, and then at every step until the chip
+// answers, by one that points it back at chapter 0, where the user's commands expect it.
 class HarvestEngine {
  public:
   using Clock = std::function<Time()>;
