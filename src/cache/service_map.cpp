@@ -1,6 +1,7 @@
 #include "cache/service_map.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace cache {
 
@@ -15,7 +16,9 @@ bool ServiceMap::Record(const PageSighting& sighting, Time at) {
     if (gap < kSameTransmission) return false;
     entry.shortestGap = entry.shortestGap ? std::min(*entry.shortestGap, gap) : gap;
   }
-  cycleKnown_ = false;
+  // Worked out again at most once a second: it looks at every sighting for every candidate.
+  if (at >= cycleWorkedOut_ + kCycleRework) cycleKnown_ = false;
+  latest_ = std::max(latest_, at);
   entry.lastSeen = at;
   if (entry.recent.size() == kRecentSightings) entry.recent.erase(entry.recent.begin());
   entry.recent.push_back(at);
@@ -47,10 +50,17 @@ std::optional<Time> ServiceMap::Cycle() const {
   // a cycle; the cycle is the one after which the most sightings were seen again, the shortest
   // of equals (two cycles repeat as well as one).
   cycle_.reset();
+  std::vector<Time> candidates;
+  for (const auto& [key, entry] : entries_)
+    if (entry.shortestGap) candidates.push_back(*entry.shortestGap);
+  // Gaps within one moment of each other are one candidate, the longest: a page's gap is the
+  // shorter for each look that saw it late.
+  std::sort(candidates.begin(), candidates.end(), std::greater<>());
+  candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                               [](Time a, Time b) { return a - b < kSameMoment; }),
+                   candidates.end());
   double bestShare = 0;
-  for (const auto& [key, candidateEntry] : entries_) {
-    if (!candidateEntry.shortestGap) continue;
-    const Time candidate = *candidateEntry.shortestGap;
+  for (const Time candidate : candidates) {
     int chances = 0, seenAgain = 0;
     for (const auto& [other, entry] : entries_)
       for (const Time seen : entry.recent) {
@@ -69,6 +79,7 @@ std::optional<Time> ServiceMap::Cycle() const {
     }
   }
   cycleKnown_ = true;
+  cycleWorkedOut_ = latest_;
   return cycle_;
 }
 

@@ -57,9 +57,12 @@ class ServiceMap {
  private:
   std::map<PageKey, ServiceEntry> entries_;
   Time lastGrowth_{};
-  // Worked out again when asked after a sighting.
+  // Worked out again when asked after a sighting, at most once a second of sightings.
   mutable std::optional<Time> cycle_;
   mutable bool cycleKnown_ = false;
+  mutable Time cycleWorkedOut_{};  // the latest sighting then
+  Time latest_{};                  // the latest sighting
+  static constexpr Time kCycleRework = std::chrono::seconds(1);
 };
 
 }  // namespace cache
