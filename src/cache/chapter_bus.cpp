@@ -13,6 +13,13 @@ bool ChapterBus::Open() {
   return driver_.I2C_Start() == decoder::kAcknowledged;
 }
 
+bool ChapterBus::OpenMovingPointer() {
+  if (!Open()) return false;
+  // Cleared only when the transaction, or a later PointAtFirstChapter, goes through whole.
+  pointerMayBeOff_ = true;
+  return true;
+}
+
 void ChapterBus::Write(std::initializer_list<std::uint8_t> bytes) {
   const std::vector<std::uint8_t> data(bytes);
   driver_.I2C_Address(decoder::kDecoderWriteAddress);
@@ -47,7 +54,7 @@ bool ChapterBus::WriteRequestAgain(int circuit, std::uint8_t magazineColumn) {
 }
 
 bool ChapterBus::PollStatus(int chapter, bool& found, decoder::StatusRow& status) {
-  if (!Open()) return false;
+  if (!OpenMovingPointer()) return false;
   std::uint8_t search = 0;
   Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow,
          decoder::kStatusSearchColumn});
@@ -60,24 +67,39 @@ bool ChapterBus::PollStatus(int chapter, bool& found, decoder::StatusRow& status
   }
   Write({reg::kActiveChapter, decoder::kFirstChapter});
   if (!Close()) return false;
+  pointerMayBeOff_ = false;
   found = clear;
   if (clear) status = read;
   return true;
 }
 
+bool ChapterBus::PollFound(int chapter, bool& found) {
+  if (!OpenMovingPointer()) return false;
+  std::uint8_t search = 0;
+  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow,
+         decoder::kStatusSearchColumn});
+  Read(1, &search);
+  Write({reg::kActiveChapter, decoder::kFirstChapter});
+  if (!Close()) return false;
+  pointerMayBeOff_ = false;
+  found = (search & decoder::kStatusSearching) == 0;
+  return true;
+}
+
 bool ChapterBus::ReadStatus(int chapter, decoder::StatusRow& status) {
-  if (!Open()) return false;
+  if (!OpenMovingPointer()) return false;
   decoder::StatusRow read{};
   Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow, 0});
   Read(static_cast<int>(read.size()), read.data());
   Write({reg::kActiveChapter, decoder::kFirstChapter});
   if (!Close()) return false;
+  pointerMayBeOff_ = false;
   status = read;
   return true;
 }
 
 bool ChapterBus::ReadChapter(int chapter, ChapterImage& image) {
-  if (!Open()) return false;
+  if (!OpenMovingPointer()) return false;
   ChapterImage read;
   Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), 0, 0});
   Read(static_cast<int>(read.rows.size()), read.rows.data());
@@ -86,6 +108,7 @@ bool ChapterBus::ReadChapter(int chapter, ChapterImage& image) {
   Read(static_cast<int>(read.status.size()), read.status.data());
   Write({reg::kActiveChapter, decoder::kFirstChapter});
   if (!Close()) return false;
+  pointerMayBeOff_ = false;
   image = read;
   return true;
 }
@@ -93,7 +116,9 @@ bool ChapterBus::ReadChapter(int chapter, ChapterImage& image) {
 bool ChapterBus::PointAtFirstChapter() {
   if (!Open()) return false;
   Write({reg::kActiveChapter, decoder::kFirstChapter});
-  return Close();
+  if (!Close()) return false;
+  pointerMayBeOff_ = false;
+  return true;
 }
 
 }  // namespace cache

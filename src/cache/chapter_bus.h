@@ -34,6 +34,8 @@ class ChapterBus {
   bool WriteRequestAgain(int circuit, std::uint8_t magazineColumn);
   // Row 25, columns 0-9, of a chapter.
   bool ReadStatus(int chapter, decoder::StatusRow& status);
+  // Only whether a chapter's page has been found: "page being looked for" clear.
+  bool PollFound(int chapter, bool& found);
   // Row 25 of a chapter, looking at "page being looked for" first and reading columns 0-9 only
   // once it is clear: found stays false and status untouched while the page is still looked for.
   bool PollStatus(int chapter, bool& found, decoder::StatusRow& status);
@@ -42,18 +44,24 @@ class ChapterBus {
   // Points the memory back at chapter 0: what a transaction cut half-way may have left undone,
   // and the cheapest question whether the chip answers again.
   bool PointAtFirstChapter();
+  // Whether a transaction that moves the pointer was cut after its start, so that the pointer
+  // may be left on one of the engine's chapters, until PointAtFirstChapter goes through.
+  bool PointerMayBeOff() const { return pointerMayBeOff_; }
 
   // Bytes on the bus so far, address bytes included.
   long long BusBytes() const { return busBytes_; }
 
  private:
   bool Open();
+  // Open for a transaction that moves the pointer to another chapter and back.
+  bool OpenMovingPointer();
   void Write(std::initializer_list<std::uint8_t> bytes);
   void Read(int count, std::uint8_t* bytes);
   bool Close();
 
   decoder::I2cDriver& driver_;
   long long busBytes_ = 0;
+  bool pointerMayBeOff_ = false;
 };
 
 }  // namespace cache

@@ -17,6 +17,8 @@ RequestColumns AnyPage();
 // Any page of the magazine (1-8), any subcode: each header of the magazine that goes by is taken
 // and row 25 tells which page it was.
 RequestColumns AnyPageOf(int magazine);
+// This page (0x100-0x8FF), any subcode: whichever of its subpages comes next.
+RequestColumns AnySubpageOf(int page);
 // Exactly this page and subpage.
 RequestColumns ExactPage(const PageKey& key);
 

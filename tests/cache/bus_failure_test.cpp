@@ -1,7 +1,12 @@
 // A chip that stops answering stops the engine with a reason; it resumes when the chip answers.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "chip/faulty_bus.h"
 #include "engine_run.h"
+#include "support/bus_bit_counter.h"
+#include "support/demo_service_on.h"
 #include "support/fake_driver.h"
 #include "teletext/demo_service.h"
 
@@ -52,8 +57,8 @@ TEST(BusFailureMidHarvest, TheEngineResumesWhenTheChipAnswersAgainAndFinishes) {
   ASSERT_TRUE(run.RunUntil([&] { return run.engine.Cache().Pages().size() >= 3; }, 120s));
 
   run.board.driver.SetStartFails(true);
-  run.Step();
-  EXPECT_EQ(run.engine.State(), cache::EngineState::kStopped);
+  // The discovery circuit is looked at several times a second.
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine.State() == cache::EngineState::kStopped; }, 1s));
   EXPECT_FALSE(run.engine.StopReason().empty());
   const auto cached = run.engine.Cache().Pages().size();
   run.RunUntil([] { return false; }, 30s);
@@ -69,6 +74,45 @@ TEST(BusFailureMidHarvest, TheEngineResumesWhenTheChipAnswersAgainAndFinishes) {
         return map.size() >= 8 && run.engine.Cache().Pages().size() == map.size();
       },
       300s));
+}
+
+// Refused bytes cut the engine's transactions anywhere, also between moving the pointer to one of
+// its chapters and moving it back. The user's commands read whatever chapter the pointer is on, so
+// after every step it must be at chapter 0 again, unless the chip is not answering the engine
+// (the step's last transaction failed) and the engine tries again at its very next step.
+TEST(BusFailureMidTransaction, ThePointerIsBackAtChapterZeroBeforeTheUsersNextCommand) {
+  chiptest::Board board(support::DemoServiceStill());
+  chip::BusFaults faults;
+  faults.nack = 0.01;
+  chip::FaultyBus faulty(
+      board.driver, faults, board.clock, [](std::chrono::nanoseconds) {}, 7);
+  support::BusBitCounter counting(faulty);
+  cache::HarvestEngine engine(counting, [&] { return board.clock.Now(); });
+  // Columns 0-6 of row 0 are never written by the chip: a mark only chapter 0 carries.
+  board.WriteRegisters({decoder::reg::kActiveChapter, 0, 0, 0, 'U', 'S', 'E', 'R'});
+  const auto userSeesChapterZero = [&] {
+    const chiptest::Page page = board.Capture();
+    return std::string(page.begin(), page.begin() + 4) == "USER";
+  };
+
+  int stepsLeftOff = 0;
+  bool leftOff = false;
+  for (auto t = 0ms; t < 120s; t += kStepInterval) {
+    const long long bitsBefore = counting.Bits();
+    engine.Step();
+    if (leftOff) {
+      ASSERT_GT(counting.Bits(), bitsBefore) << "no new try at " << t.count() << " ms";
+    }
+    leftOff = !userSeesChapterZero();
+    if (leftOff) {
+      ++stepsLeftOff;
+      ASSERT_TRUE(faulty.LastTransactionFailed()) << "at " << t.count() << " ms";
+    }
+    board.clock.Advance(kStepInterval);
+  }
+  EXPECT_GT(faulty.counters().nackedBytes + faulty.counters().nackedAddresses, 50);
+  EXPECT_GT(stepsLeftOff, 0) << "no cut left the pointer off: the test shows nothing";
+  EXPECT_GT(engine.Cache().Pages().size(), 3u);
 }
 
 }  // namespace

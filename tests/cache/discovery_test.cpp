@@ -35,12 +35,31 @@ class FrenchServiceTest : public support::RecordedDataTest {
     // Live pages (subtitles, news) change between transmissions: the cache may hold any
     // transmission's text, so every version a decoder could have held at some header counts.
     for (std::size_t end = 1; end <= packets.size(); ++end) {
-      const auto address = teletext::DecodeAddress(packets[end - 1]);
-      if (end < packets.size() && !(address && address->row == 0)) continue;
+      if (end < packets.size() && !IsHeader(packets[end - 1])) continue;
       const std::vector<teletext::Packet> prefix(packets.begin(), packets.begin() + end);
       for (const auto& page : support::AssemblePages(prefix))
         versions_[{page.number, page.subcode}].insert(TextRows(page.bytes.data()));
     }
+    // A decoder asked for a page just before it comes holds that one transmission alone, from
+    // spaces. The recording plays in a loop, so the transmission its end cuts goes on with the
+    // rows its start begins with.
+    std::vector<teletext::Packet> looped = packets;
+    looped.insert(looped.end(), packets.begin(), packets.end());
+    for (std::size_t start = 0; start < packets.size(); ++start) {
+      if (!IsHeader(looped[start])) continue;
+      std::size_t end = start + 1;
+      while (end < looped.size() && !IsHeader(looped[end])) ++end;
+      if (end == looped.size()) continue;
+      const std::vector<teletext::Packet> transmission(looped.begin() + start,
+                                                       looped.begin() + end + 1);
+      for (const auto& page : support::AssemblePages(transmission))
+        versions_[{page.number, page.subcode}].insert(TextRows(page.bytes.data()));
+    }
+  }
+
+  static bool IsHeader(const teletext::Packet& packet) {
+    const auto address = teletext::DecodeAddress(packet);
+    return address && address->row == 0;
   }
 
   static std::string TextRows(const std::uint8_t* rows) {

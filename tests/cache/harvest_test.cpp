@@ -2,13 +2,18 @@
 // page's text changed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine_run.h"
 #include "support/demo_service_on.h"
+#include "support/recorded_data_test.h"
 #include "teletext/demo_pages.h"
+#include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -61,6 +66,54 @@ TEST(DemoHarvest, EverySubpageOfEveryPageEndsUpCachedWithItsText) {
             << "subpage " << i + 1 << " row " << row;
     }
   }
+}
+
+// The subpages a folder of TTI files carries, read from its PN and SC lines: page "mpp" and
+// subpage number, the subcode in SC when given.
+std::set<PageKey> TtiSubpages(const std::filesystem::path& folder) {
+  std::set<PageKey> keys;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".tti") continue;
+    std::ifstream in(file.path());
+    std::string line;
+    std::optional<PageKey> pending;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.starts_with("PN,")) {
+        if (pending) keys.insert(*pending);
+        const std::string digits = line.substr(3);
+        pending = PageKey{std::stoi(digits.substr(0, 3), nullptr, 16),
+                          std::stoi(digits.substr(3, 2), nullptr, 16)};
+      } else if (line.starts_with("SC,") && pending) {
+        pending->subcode = std::stoi(line.substr(3), nullptr, 16);
+      }
+    }
+    if (pending) keys.insert(*pending);
+  }
+  return keys;
+}
+
+class TeefaxHarvest : public support::RecordedDataTest {};
+
+TEST_F(TeefaxHarvest, EveryRotatingSubpageEndsUpCached) {
+  const auto folder = DataDir() / "tti/teefax";
+  const std::set<PageKey> expected = TtiSubpages(folder);
+  ASSERT_GT(expected.size(), 20u);
+  teletext::OpenedSource opened = teletext::OpenSource(folder);
+  ASSERT_TRUE(opened.source) << opened.error;
+  EngineRun run(std::move(opened.source));
+  const auto cachedKeys = [&] {
+    std::set<PageKey> keys;
+    for (const auto& [key, page] : run.engine.Cache().Pages()) keys.insert(key);
+    return keys;
+  };
+  // Page 100 shows each of its eight subpages for eight seconds: 64 s round.
+  EXPECT_TRUE(run.RunUntil([&] { return cachedKeys() == expected; }, 300s))
+      << "cached " << cachedKeys().size() << " of " << expected.size();
+  std::cout << "Teefax: " << expected.size() << " pages and subpages, all cached after "
+            << std::chrono::duration<double>(run.board.clock.Now()).count() << " s, "
+            << static_cast<double>(run.engine.BusBytes()) / static_cast<double>(expected.size())
+            << " bus bytes per page cached\n";
 }
 
 // Page 150 between time-filling headers, one transmission a second, each header with its own
