@@ -57,6 +57,14 @@ FileResult WriteFailure(const std::filesystem::path& path, const std::string& re
 FileResult WriteFileAtomically(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
 
+// Many files at once (an archive of a whole service): the same, but the content is left to the
+// system to flush, the caller syncing the whole folder once at the end (SyncFileSystem): a flush
+// per file would cost more than making the files.
+FileResult WriteFileAtomicallyUnsynced(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> bytes);
+// Flushes every file written on the file system holding `folder` to the disk: 0, or the errno.
+int SyncFileSystem(const std::filesystem::path& folder);
+
 // The step that puts the bytes into the open temporary file: 0, or the errno of the failure.
 // Replaceable so that tests can play a disk that fills up halfway.
 using WriteAllBytes = std::function<int(int fd, std::span<const std::uint8_t> bytes)>;
