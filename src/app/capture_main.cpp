@@ -14,7 +14,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void Interrupt(int) { interrupted = 1; }
+void Interrupt(int) {
+  interrupted = 1;
+}
 
 }  // namespace
 
@@ -30,6 +32,6 @@ int main(int argc, char* argv[]) {
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   capture::ProgramSurroundings surroundings{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1,
-                                           [] { return interrupted != 0; }};
+                                            [] { return interrupted != 0; }};
   return capture::RunCaptureProgram(arguments, surroundings);
 }

@@ -38,7 +38,7 @@ std::string MakeRunFolder(const fs::path& out, const std::string& stamp, fs::pat
     if (errno != EEXIST) {
       const int error = errno;
       return "Impossible de créer le dossier « " + folder.string() + " » : " +
-             (error == ENOENT  ? std::string("le dossier n'existe pas")
+             (error == ENOENT   ? std::string("le dossier n'existe pas")
               : error == ENOSPC ? std::string("disque plein")
               : error == EACCES ? std::string("accès refusé")
                                 : std::generic_category().message(error)) +
@@ -55,7 +55,8 @@ class Writer {
   // False once a write has failed; later writes are not tried.
   bool Write(const std::string& name, std::span<const std::uint8_t> bytes) {
     if (!written_.error.empty()) return false;
-    const page::FileResult result = page::WriteFileAtomicallyUnsynced(written_.folder / name, bytes);
+    const page::FileResult result =
+        page::WriteFileAtomicallyUnsynced(written_.folder / name, bytes);
     if (!result.ok) {
       written_.error = result.error;
       return false;
@@ -92,8 +93,8 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
                             const std::vector<archive::ExportFormat>& formats,
                             const archive::ExportOptions& options) {
   WrittenArchive written;
-  written.error = MakeRunFolder(out, NameStamp(record.times.WallOf(record.started)),
-                                written.folder);
+  written.error =
+      MakeRunFolder(out, NameStamp(record.times.WallOf(record.started)), written.folder);
   if (!written.error.empty()) return written;
   Writer writer(written);
 
@@ -105,8 +106,8 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
     pageNumbers.insert(key.page);
   }
   archive::ExportOptions exportOptions = options;
-  const bool html = std::find(formats.begin(), formats.end(), archive::ExportFormat::kHtml) !=
-                    formats.end();
+  const bool html =
+      std::find(formats.begin(), formats.end(), archive::ExportFormat::kHtml) != formats.end();
   exportOptions.linkFor = [&](int page) -> std::string {
     if (!html || !pageNumbers.contains(page)) return {};
     return FileName({page, 0}, archive::ExportFormat::kHtml);
@@ -146,7 +147,8 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
   if (!writer.Write("index.html", IndexPage(record, written.files))) return written;
   if (!writer.Write("service.json", ServiceJson(record, written.files))) return written;
   if (const int error = page::SyncFileSystem(written.folder); error != 0)
-    written.error = page::WriteFailure(written.folder, std::generic_category().message(error)).error;
+    written.error =
+        page::WriteFailure(written.folder, std::generic_category().message(error)).error;
   return written;
 }
 

@@ -21,8 +21,8 @@ struct CaptureRecord {
   PageList pages;  // what was asked for
   const cache::ServiceMap* map = nullptr;
   const cache::PageCache* cache = nullptr;
-  std::vector<cache::PageKey> kept;          // page and subcode order
-  std::vector<CapturedVersion> versions;     // arrival order; empty without --changes
+  std::vector<cache::PageKey> kept;       // page and subcode order
+  std::vector<CapturedVersion> versions;  // arrival order; empty without --changes
   std::vector<std::string> missing;
   bool subpages = false;
   bool changes = false;

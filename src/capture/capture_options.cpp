@@ -93,7 +93,8 @@ std::string Apply(ParsedArguments& parsed, std::string_view name, const std::str
     options.realTime = true;
   } else if (name == "scale") {
     const std::optional<int> scale = WholeNumber(value, 1, kLargestScale);
-    if (!scale) return "--scale attend un nombre entier de 1 à " + std::to_string(kLargestScale) + ".";
+    if (!scale)
+      return "--scale attend un nombre entier de 1 à " + std::to_string(kLargestScale) + ".";
     options.exportOptions.scale = *scale;
   } else if (name == "reveal") {
     options.exportOptions.reveal = true;
@@ -135,7 +136,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
     std::optional<std::string> joined;
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
-      name = std::string_view(argument).substr(2, equals == std::string::npos ? equals : equals - 2);
+      name =
+          std::string_view(argument).substr(2, equals == std::string::npos ? equals : equals - 2);
       if (equals != std::string::npos) joined = argument.substr(equals + 1);
     } else if (argument == "-h") {
       name = "h";

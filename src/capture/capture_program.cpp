@@ -75,8 +75,8 @@ Board OpenBoard(const CaptureOptions& options, const TimeBase& times, std::ostre
     board.description = "service de démonstration";
   }
   board.cycle = source->CycleLength();
-  board.driver =
-      std::make_unique<chip::EmulatedDriver>(std::move(source), *board.clock, chip::BoardStart::kCold);
+  board.driver = std::make_unique<chip::EmulatedDriver>(std::move(source), *board.clock,
+                                                        chip::BoardStart::kCold);
   return board;
 }
 

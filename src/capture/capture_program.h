@@ -12,8 +12,8 @@ inline constexpr int kPagesMissing = 1;
 inline constexpr int kUsageOrSourceError = 2;
 
 struct ProgramSurroundings {
-  std::ostream& out;  // help, version, summary
-  std::ostream& err;  // progress and errors
+  std::ostream& out;      // help, version, summary
+  std::ostream& err;      // progress and errors
   bool terminal = false;  // err is a terminal: draw a progress bar
   // True once the user asked the capture to stop (Ctrl-C): what was captured is still written.
   std::function<bool()> interrupted = [] { return false; };

@@ -21,10 +21,17 @@ std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
     long long unit = 1;
     if (at < text.size()) {
       switch (text[at]) {
-        case 'h': unit = 3600; break;
-        case 'm': unit = 60; break;
-        case 's': unit = 1; break;
-        default: return std::nullopt;
+        case 'h':
+          unit = 3600;
+          break;
+        case 'm':
+          unit = 60;
+          break;
+        case 's':
+          unit = 1;
+          break;
+        default:
+          return std::nullopt;
       }
       ++at;
     } else if (digits != 0) {

@@ -8,11 +8,20 @@ std::string HtmlEscaped(const std::string& text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -36,8 +45,8 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
     if (found != files.end()) {
       bool first = true;
       for (const std::string& name : found->second) {
-        html += (first ? "" : " ") + ("<a href=\"" + HtmlEscaped(name) + "\">" +
-                                      HtmlEscaped(name) + "</a>");
+        html += (first ? "" : " ") +
+                ("<a href=\"" + HtmlEscaped(name) + "\">" + HtmlEscaped(name) + "</a>");
         first = false;
       }
     }

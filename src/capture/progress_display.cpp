@@ -9,7 +9,9 @@ constexpr int kBarWidth = 24;
 constexpr std::chrono::milliseconds kTerminalInterval{100};
 constexpr std::chrono::seconds kLineInterval{10};
 
-std::chrono::seconds Seconds(Time t) { return std::chrono::duration_cast<std::chrono::seconds>(t); }
+std::chrono::seconds Seconds(Time t) {
+  return std::chrono::duration_cast<std::chrono::seconds>(t);
+}
 
 }  // namespace
 
@@ -35,8 +37,7 @@ void ProgressDisplay::Show(const RunProgress& progress) {
     out_ << "teletexte-capture: " << Line(progress) << '\n';
     return;
   }
-  const int filled =
-      progress.expected == 0 ? 0 : kBarWidth * progress.captured / progress.expected;
+  const int filled = progress.expected == 0 ? 0 : kBarWidth * progress.captured / progress.expected;
   out_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
        << Line(progress) << "\x1b[K" << std::flush;
   drawn_ = true;

@@ -7,8 +7,8 @@ namespace capture {
 namespace {
 
 std::tm Utc(std::chrono::system_clock::time_point when) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(
-      std::chrono::floor<std::chrono::seconds>(when));
+  const std::time_t seconds =
+      std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   return utc;
