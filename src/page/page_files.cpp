@@ -138,8 +138,12 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
   return {};
 }
 
+std::span<const std::uint8_t, kPageBytes> PageFileBytes(const PageState& state) {
+  return std::span(state.PageBuffer).first<kPageBytes>();
+}
+
 FileResult WritePageFile(const PageState& state, const fs::path& path) {
-  return WriteFileAtomically(path, std::span(state.PageBuffer).first(kPageBytes));
+  return WriteFileAtomically(path, PageFileBytes(state));
 }
 
 FileResult ReadFileBytes(const fs::path& path, std::size_t limit,
