@@ -22,7 +22,9 @@ std::string Utf8(char32_t c) {
   return out;
 }
 
-int SextantsOf(std::uint8_t mosaic) { return (mosaic & 0x1F) | (mosaic & 0x40) >> 1; }
+int SextantsOf(std::uint8_t mosaic) {
+  return (mosaic & 0x1F) | (mosaic & 0x40) >> 1;
+}
 
 char32_t SextantCharacter(int sextants) {
   constexpr int kLeft = 0b010101, kRight = 0b101010, kAll = 0b111111;

@@ -76,8 +76,8 @@ struct CellHtml {
 };
 
 bool IsDigitCell(const view::TvCell& cell, bool reveal) {
-  return !IsMosaic(cell) && cell.code >= '0' && cell.code <= '9' && cell.part != view::CellPart::kLowerHalf &&
-         (reveal || !cell.conceal);
+  return !IsMosaic(cell) && cell.code >= '0' && cell.code <= '9' &&
+         cell.part != view::CellPart::kLowerHalf && (reveal || !cell.conceal);
 }
 
 // Page numbers (three digits alone, 100-899) linked where the archive holds that page.
@@ -90,7 +90,8 @@ void MarkLinks(std::span<const view::TvCell> row, std::vector<CellHtml>& cells,
     while (end < width && IsDigitCell(row[static_cast<std::size_t>(end)], options.reveal)) ++end;
     if (end - c == 3) {
       int number = 0;
-      for (int i = c; i < end; ++i) number = number * 10 + (row[static_cast<std::size_t>(i)].code - '0');
+      for (int i = c; i < end; ++i)
+        number = number * 10 + (row[static_cast<std::size_t>(i)].code - '0');
       if (number >= page::kFirstPage && number <= page::kLastPage) {
         const std::string href = options.linkFor(number);
         if (!href.empty())
@@ -106,7 +107,8 @@ std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
   std::vector<CellHtml> cells;
   for (const view::TvCell& cell : row) {
     CellHtml out;
-    out.style = "f" + std::to_string(cell.foreground & 7) + " b" + std::to_string(cell.background & 7);
+    out.style =
+        "f" + std::to_string(cell.foreground & 7) + " b" + std::to_string(cell.background & 7);
     if (cell.part == view::CellPart::kLowerHalf) {
       out.text = " ";
     } else {
@@ -114,7 +116,8 @@ std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
       if (cell.part == view::CellPart::kUpperHalf) out.style += " dh";
       out.mosaic = IsMosaic(cell);
       if (out.mosaic) out.style += " m";
-      out.text = Escape(Utf8(CellCharacter(cell, page.subset, MosaicText::kSextants, options.reveal)));
+      out.text =
+          Escape(Utf8(CellCharacter(cell, page.subset, MosaicText::kSextants, options.reveal)));
     }
     cells.push_back(std::move(out));
   }
@@ -168,9 +171,9 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
     html += "<div class=\"p\">\n";
     const view::TvCells cells = view::DecodeTvPage(page.rows);
     for (int row = 0; row < page::kPageRows; ++row)
-      html += RowHtml(std::span(cells).subspan(static_cast<std::size_t>(row * page::kColumns),
-                                               page::kColumns),
-                      page, options);
+      html += RowHtml(
+          std::span(cells).subspan(static_cast<std::size_t>(row * page::kColumns), page::kColumns),
+          page, options);
     html += "</div>\n</section>\n";
   }
   html += "</body>\n</html>\n";

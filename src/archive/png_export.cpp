@@ -10,8 +10,8 @@ namespace archive {
 
 view::Picture ExportPicture(const ArchivedPage& page, const ExportOptions& options) {
   view::Picture drawn;
-  view::DrawTvPage(page.rows, drawn, {.flashShown = true, .reveal = options.reveal,
-                                      .subset = page.subset});
+  view::DrawTvPage(page.rows, drawn,
+                   {.flashShown = true, .reveal = options.reveal, .subset = page.subset});
   const int scale = std::clamp(options.scale, 1, 4);
   if (scale == 1) return drawn;
   view::Picture enlarged(drawn.Width() * scale, drawn.Height() * scale);

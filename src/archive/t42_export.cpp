@@ -4,7 +4,9 @@
 namespace archive {
 namespace {
 
-bool Control(const ArchivedPage& page, int n) { return (page.controlBits >> n & 1) != 0; }
+bool Control(const ArchivedPage& page, int n) {
+  return (page.controlBits >> n & 1) != 0;
+}
 
 std::string RowText(const ArchivedPage& page, int row, int first) {
   std::string text;

@@ -63,7 +63,8 @@ Bytes ExportTti(std::span<const ArchivedPage> subpages) {
     line("SC," + Hex(page.subcode & 0x3F7F, 4));
     line("PS," + Hex(Status(page), 4));
     for (int row = 0; row < page::kPageRows; ++row)
-      if (row == 0 || !Blank(page, row)) line("OL," + std::to_string(row) + "," + RowText(page, row));
+      if (row == 0 || !Blank(page, row))
+        line("OL," + std::to_string(row) + "," + RowText(page, row));
   }
   return {text.begin(), text.end()};
 }
