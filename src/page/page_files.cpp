@@ -159,8 +159,12 @@ static FileResult WriteThroughTemporary(const fs::path& path, std::span<const st
   return {};
 }
 
+std::span<const std::uint8_t, kPageBytes> PageFileBytes(const PageState& state) {
+  return std::span(state.PageBuffer).first<kPageBytes>();
+}
+
 FileResult WritePageFile(const PageState& state, const fs::path& path) {
-  return WriteFileAtomically(path, std::span(state.PageBuffer).first(kPageBytes));
+  return WriteFileAtomically(path, PageFileBytes(state));
 }
 
 FileResult ReadFileBytes(const fs::path& path, std::size_t limit,

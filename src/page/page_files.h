@@ -22,7 +22,10 @@ struct FileResult {
 
 inline constexpr std::size_t kTextExportBytes = kPageRows * (kColumns + 2);  // 1008
 
-// Raw page file: PageBuffer bytes 0-959, nothing else.
+// The content of a raw page file: PageBuffer bytes 0-959, nothing else.
+std::span<const std::uint8_t, kPageBytes> PageFileBytes(const PageState& state);
+
+// Raw page file: PageFileBytes written atomically.
 FileResult WritePageFile(const PageState& state, const std::filesystem::path& path);
 
 // Reads up to 960 bytes into PageBuffer: a shorter file leaves the bytes past its end as they
