@@ -45,8 +45,12 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
     if (found != files.end()) {
       bool first = true;
       for (const std::string& name : found->second) {
-        html += (first ? "" : " ") +
-                ("<a href=\"" + HtmlEscaped(name) + "\">" + HtmlEscaped(name) + "</a>");
+        html.append(first ? "" : " ")
+            .append("<a href=\"")
+            .append(HtmlEscaped(name))
+            .append("\">")
+            .append(HtmlEscaped(name))
+            .append("</a>");
         first = false;
       }
     }
@@ -55,7 +59,7 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
   html += "</table>\n";
   if (!record.missing.empty()) {
     html += "<p>Jamais vues :";
-    for (const std::string& page : record.missing) html += " " + HtmlEscaped(page);
+    for (const std::string& page : record.missing) html.append(" ").append(HtmlEscaped(page));
     html += "</p>\n";
   }
   html += "</body>\n</html>\n";

@@ -110,14 +110,6 @@ FileResult WriteFileAtomicallyUnsynced(const fs::path& path, std::span<const std
   return WriteThroughTemporary(path, bytes, WriteAll, false);
 }
 
-int SyncFileSystem(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = ::syncfs(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return error;
-}
-
 static FileResult WriteThroughTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
                                         const WriteAllBytes& write, bool sync) {
   const fs::path target = Destination(path);

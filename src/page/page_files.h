@@ -60,13 +60,11 @@ FileResult WriteFailure(const std::filesystem::path& path, const std::string& re
 FileResult WriteFileAtomically(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
 
-// Many files at once (an archive of a whole service): the same, but the content is left to the
-// system to flush, the caller syncing the whole folder once at the end (SyncFileSystem): a flush
-// per file would cost more than making the files.
+// Many files at once (an archive of a whole service): the same through a temporary file and a
+// rename, so that a failure leaves no part of a file under its name, but the flushing left to
+// the system: waiting for the disk on every file would cost many times more than making them.
 FileResult WriteFileAtomicallyUnsynced(const std::filesystem::path& path,
                                        std::span<const std::uint8_t> bytes);
-// Flushes every file written on the file system holding `folder` to the disk: 0, or the errno.
-int SyncFileSystem(const std::filesystem::path& folder);
 
 // The step that puts the bytes into the open temporary file: 0, or the errno of the failure.
 // Replaceable so that tests can play a disk that fills up halfway.
