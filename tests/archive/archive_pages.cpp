@@ -60,8 +60,7 @@ std::vector<archive::ArchivedPage> TtiPages(const teletext::TtiPage& tti) {
     page.subcode = subpage.subcode;
     page.rows.fill(' ');
     for (const auto& [row, text] : subpage.rows)
-      if (row < 24)
-        std::copy(text.begin(), text.begin() + 40, page.rows.begin() + row * 40);
+      if (row < 24) std::copy(text.begin(), text.begin() + 40, page.rows.begin() + row * 40);
     page.controlBits = ControlBitsOf(subpage.status);
     page.nationalOption = subpage.status >> 7 & 7;
     page.subset = teletext::SubsetFor(page.nationalOption, teletext::kDefaultRegion);
@@ -72,9 +71,10 @@ std::vector<archive::ArchivedPage> TtiPages(const teletext::TtiPage& tti) {
 
 std::vector<archive::ArchivedPage> TtiPages(const std::filesystem::path& tti) {
   const Bytes bytes = ReadAll(tti);
-  const auto parsed =
-      teletext::ParseTti(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  return parsed.pages.empty() ? std::vector<archive::ArchivedPage>{} : TtiPages(parsed.pages.front());
+  const auto parsed = teletext::ParseTti(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return parsed.pages.empty() ? std::vector<archive::ArchivedPage>{}
+                              : TtiPages(parsed.pages.front());
 }
 
 std::array<std::uint8_t, 960> SevenBit(const archive::ArchivedPage& page) {

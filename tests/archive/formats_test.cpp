@@ -14,8 +14,8 @@ using archive::ExportFormat;
 
 TEST(ExportFormats, NamesReadBackAsTheirFormatAndOthersAreRefused) {
   const std::pair<ExportFormat, const char*> formats[] = {
-      {ExportFormat::kBtx, "btx"}, {ExportFormat::kPng, "png"}, {ExportFormat::kHtml, "html"},
-      {ExportFormat::kTxt, "txt"}, {ExportFormat::kT42, "t42"}, {ExportFormat::kTti, "tti"},
+      {ExportFormat::kBtx, "btx"},  {ExportFormat::kPng, "png"}, {ExportFormat::kHtml, "html"},
+      {ExportFormat::kTxt, "txt"},  {ExportFormat::kT42, "t42"}, {ExportFormat::kTti, "tti"},
       {ExportFormat::kJson, "json"}};
   for (const auto& [format, name] : formats) {
     EXPECT_EQ(archive::ExtensionOf(format), name);

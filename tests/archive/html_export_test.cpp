@@ -51,15 +51,15 @@ bool IsUtf8(std::string_view text) {
 
 std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-       ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it)
     found.push_back((*it)[1]);
   return found;
 }
 
 TEST(HtmlExport, SelfContainedEscapedUtf8WithNoScript) {
-  const std::string html = ExportHtml({support::PageOfRows(
-      {"        <b>&amp;\"", "\x17\x21\x7E\x7F", "caf\x23 \x7F"})});
+  const std::string html =
+      ExportHtml({support::PageOfRows({"        <b>&amp;\"", "\x17\x21\x7E\x7F", "caf\x23 \x7F"})});
   EXPECT_TRUE(IsUtf8(html));
   EXPECT_EQ(html.find("<b>"), std::string::npos);
   EXPECT_NE(html.find("&lt;b&gt;&amp;amp;&quot;"), std::string::npos);
@@ -144,7 +144,8 @@ TEST_F(RecordedHtmlExport, EveryLinkOfAnExportedSiteResolves) {
       const std::size_t hash = href.find('#');
       const std::string file = href.substr(0, hash);
       const std::string target = file.empty() ? fileOf(page) : file;
-      EXPECT_TRUE(std::filesystem::is_regular_file(site / target)) << href << " in " << fileOf(page);
+      EXPECT_TRUE(std::filesystem::is_regular_file(site / target))
+          << href << " in " << fileOf(page);
       if (hash != std::string::npos) {
         const auto targetBytes = support::ReadAll(site / target);
         EXPECT_NE(std::string(targetBytes.begin(), targetBytes.end())

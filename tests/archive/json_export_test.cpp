@@ -35,8 +35,8 @@ TEST(JsonExport, PageFieldsAndEveryCell) {
 }
 
 TEST(JsonExport, CellsSayWhatTheyShowAndHow) {
-  const ArchivedPage page = support::PageOfRows(
-      {"", "\x01\x1D\x03\x0D\x7B", "", "\x08\x18\x40", "\x14\x7F\x1A\x21\x41"});
+  const ArchivedPage page =
+      support::PageOfRows({"", "\x01\x1D\x03\x0D\x7B", "", "\x08\x18\x40", "\x14\x7F\x1A\x21\x41"});
   const json rows = ExportJson(page)["rows"];
   const json letter = rows[1]["cells"][4];
   EXPECT_EQ(letter["code"], 0x7B);

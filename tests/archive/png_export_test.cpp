@@ -53,16 +53,23 @@ void ExpectRendererPicture(const ArchivedPage& page, int scale, bool reveal) {
     for (int x = 0; x < decoded.width; ++x) {
       const std::uint32_t pixel = drawn.Pixel(x / scale, y / scale);
       const std::uint8_t* got = &decoded.rgb[static_cast<std::size_t>((y * decoded.width + x) * 3)];
-      if (got[0] != (pixel >> 16 & 0xFF) || got[1] != (pixel >> 8 & 0xFF) || got[2] != (pixel & 0xFF))
+      if (got[0] != (pixel >> 16 & 0xFF) || got[1] != (pixel >> 8 & 0xFF) ||
+          got[2] != (pixel & 0xFF))
         ++wrong;
     }
   EXPECT_EQ(wrong, 0);
 }
 
 TEST(PngExport, PixelsAreTheRenderersAtEveryScaleWithAndWithoutReveal) {
-  const ArchivedPage page = support::PageOfRows(
-      {"        P100 T\x01\xE9l\xE9" "texte", "\x0D\x03Grand titre", "",
-       "\x11\x7F\x35\x6A\x19\x1A\x7F\x21", "\x18" "Cach\x7B", "\x08" "Clignote \x12" "6 7"});
+  const ArchivedPage page =
+      support::PageOfRows({"        P100 T\x01\xE9l\xE9"
+                           "texte",
+                           "\x0D\x03Grand titre", "", "\x11\x7F\x35\x6A\x19\x1A\x7F\x21",
+                           "\x18"
+                           "Cach\x7B",
+                           "\x08"
+                           "Clignote \x12"
+                           "6 7"});
   for (int scale = 1; scale <= 4; ++scale)
     for (bool reveal : {false, true}) ExpectRendererPicture(page, scale, reveal);
 }

@@ -43,10 +43,9 @@ void ExpectSamePage(const support::BroadcastPage& read, const ArchivedPage& page
 TEST(T42Export, ControlBitsAndSubcodeReadBackFromTheHeader) {
   // Each control bit alone, then mixtures, with subcodes that fill every subcode bit.
   const std::pair<std::uint16_t, int> cases[] = {
-      {1 << 4, 0x0000},  {1 << 5, 0x3F7F},  {1 << 6, 0x0001},
-      {1 << 7, 0x0070},  {1 << 8, 0x0F00},  {1 << 9, 0x3000},
-      {1 << 10, 0x1234}, {1 << 11, 0x0002}, {0x7FF0, 0x3F7F},
-      {0x0000, 0x0000},  {0x0A50, 0x2A5A}};
+      {1 << 4, 0x0000}, {1 << 5, 0x3F7F}, {1 << 6, 0x0001},  {1 << 7, 0x0070},
+      {1 << 8, 0x0F00}, {1 << 9, 0x3000}, {1 << 10, 0x1234}, {1 << 11, 0x0002},
+      {0x7FF0, 0x3F7F}, {0x0000, 0x0000}, {0x0A50, 0x2A5A}};
   for (const auto& [bits, subcode] : cases) {
     ArchivedPage page = support::PageOfRows({"        Header text", "Row one", "", "Row three"});
     page.page = 0x8A5;
@@ -59,8 +58,8 @@ TEST(T42Export, ControlBitsAndSubcodeReadBackFromTheHeader) {
     EXPECT_EQ(fields.magazine, 8);
     EXPECT_EQ(fields.page, 0xA5);
     EXPECT_EQ(fields.subcode, subcode);
-    const bool expected[] = {fields.erase,         fields.newsflash,      fields.subtitle,
-                             fields.suppressHeader, fields.update,         fields.interrupted,
+    const bool expected[] = {fields.erase,          fields.newsflash, fields.subtitle,
+                             fields.suppressHeader, fields.update,    fields.interrupted,
                              fields.inhibitDisplay, fields.serial};
     for (int n = 4; n <= 11; ++n)
       EXPECT_EQ(expected[n - 4], (bits >> n & 1) != 0) << "C" << n << " of " << std::hex << bits;
@@ -110,9 +109,9 @@ TEST_F(RecordedT42Export, EveryPageOfTheFrenchRecordingReadsBackTheSame) {
   const auto decimal = [](int page) { return (page & 0x0F) <= 9 && (page >> 4 & 0x0F) <= 9; };
   for (const ArchivedPage& page : pages) {
     if (!decimal(page.page)) continue;
-    const bool found = std::any_of(
-        zvbi.StoredPages().begin(), zvbi.StoredPages().end(),
-        [&](const std::pair<int, int>& stored) { return stored.first == page.page; });
+    const bool found =
+        std::any_of(zvbi.StoredPages().begin(), zvbi.StoredPages().end(),
+                    [&](const std::pair<int, int>& stored) { return stored.first == page.page; });
     EXPECT_TRUE(found) << "libzvbi did not store page " << std::hex << page.page;
   }
 #else

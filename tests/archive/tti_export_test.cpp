@@ -65,9 +65,9 @@ TEST(TtiExport, SubpagesGoInOneFileInTheirOrder) {
 class RecordedTtiExport : public support::RecordedDataTest {};
 
 TEST_F(RecordedTtiExport, TeefaxPagesReadBackTheSame) {
-  for (const char* name : {"teefax/P100-Index.tti", "teefax/P702-control-codes.tti",
-                           "teefax/P760-national-option-subsets.tti",
-                           "qteletextmaker/Level1p5-Defcon.tti"}) {
+  for (const char* name :
+       {"teefax/P100-Index.tti", "teefax/P702-control-codes.tti",
+        "teefax/P760-national-option-subsets.tti", "qteletextmaker/Level1p5-Defcon.tti"}) {
     SCOPED_TRACE(name);
     const auto pages = support::TtiPages(DataDir() / "tti" / name);
     ASSERT_FALSE(pages.empty());

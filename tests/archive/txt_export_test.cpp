@@ -34,15 +34,17 @@ TEST(TxtExport, MosaicsAreBlanksOrTheirSextantCharacters) {
   // Graphics white (0x17), then: nothing, the left column, the right column, all six, sextant 1
   // alone, all but sextant 1; separated graphics (0x1A) draw with the same characters; a capital
   // shows through.
-  const ArchivedPage page =
-      support::PageOfRows({"", "\x17\x20\x35\x6A\x7F\x21\x7E\x1A\x7F\x41"});
+  const ArchivedPage page = support::PageOfRows({"", "\x17\x20\x35\x6A\x7F\x21\x7E\x1A\x7F\x41"});
   EXPECT_EQ(Lines(page)[1], std::string(9, ' ') + "A");
   EXPECT_EQ(Lines(page, MosaicText::kSextants)[1],
             "  \u258C\u2590\u2588\U0001FB00\U0001FB3B \u2588A");
 }
 
 TEST(TxtExport, EveryRowIsALineAndDoubleHeightIsWrittenOnce) {
-  const ArchivedPage page = support::PageOfRows({"", "\x0D" "Grand titre", "dessous", "Texte"});
+  const ArchivedPage page = support::PageOfRows({"",
+                                                 "\x0D"
+                                                 "Grand titre",
+                                                 "dessous", "Texte"});
   const auto lines = Lines(page);
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[1], " Grand titre");
@@ -79,9 +81,9 @@ TEST_F(RecordedTxtExport, NationalPositionsInFrenchAndItalian) {
       {6, "   £  $  é  °  ç  →  ↑  #  ù  à  ò  è  ì"},
   };
   for (const auto& [option, letters] : expected) {
-    const auto page = std::find_if(pages.begin(), pages.end(), [option = option](const ArchivedPage& p) {
-      return p.nationalOption == option;
-    });
+    const auto page = std::find_if(
+        pages.begin(), pages.end(),
+        [option = option](const ArchivedPage& p) { return p.nationalOption == option; });
     ASSERT_NE(page, pages.end()) << "no subpage with national option " << option;
     EXPECT_EQ(Lines(*page)[9], letters) << "national option " << option;
   }
