@@ -42,10 +42,13 @@ struct Board {
   std::string error;
 };
 
-Board OpenBoard(const CaptureOptions& options, const TimeBase& times, std::ostream& err) {
+// Sets `times` to the moment the board's clock starts from.
+Board OpenBoard(const CaptureOptions& options, TimeBase& times, std::ostream& err) {
   Board board;
+  times.wallAt = std::chrono::system_clock::now();
   if (options.bus) {
     board.clock = std::make_unique<chip::SteadyClock>();
+    times.clockAt = board.clock->Now();
     board.description = "décodeur sur " + decoder::BusDevicePath(*options.bus);
     board.driver =
         std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus), err);
@@ -58,6 +61,7 @@ Board OpenBoard(const CaptureOptions& options, const TimeBase& times, std::ostre
     board.manual = manual.get();
     board.clock = std::move(manual);
   }
+  times.clockAt = board.clock->Now();
   std::unique_ptr<teletext::PacketSource> source;
   if (options.source) {
     teletext::OpenedSource opened = teletext::OpenSource(*options.source);
@@ -123,10 +127,8 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
                          " » n'existe pas (ou n'est pas un dossier) : créez-le d'abord.");
 
   TimeBase times;
-  times.wallAt = std::chrono::system_clock::now();
   Board board = OpenBoard(options, times, err);
   if (!board.driver) return Fail(err, board.error);
-  times.clockAt = board.clock->Now();
 
   page::PageState state;
   decoder::Decoder decoder(*board.driver, state);
