@@ -78,7 +78,9 @@ void ArchiveEverything(benchmark::State& state) {
 }
 BENCHMARK(ArchiveEverything)->Unit(benchmark::kMillisecond);
 
-void CaptureOnly(benchmark::State& state) { RunTool(state, "btx", "btx alone"); }
+void CaptureOnly(benchmark::State& state) {
+  RunTool(state, "btx", "btx alone");
+}
 BENCHMARK(CaptureOnly)->Unit(benchmark::kMillisecond);
 
 // The pages and subpages one capture of the recording keeps, as the exporters take them.
@@ -96,10 +98,10 @@ const std::vector<archive::ArchivedPage>& CapturedPages() {
     capture::CaptureRun run(
         driver, [&clock] { return clock.Now(); },
         [&clock](cache::Time until) { clock.Advance(until - clock.Now()); }, {}, true, false);
-    run.Run({std::chrono::minutes(4), {}, {}}, [] { return false; }, [](const auto&) {});
+    run.Run(
+        {std::chrono::minutes(4), {}, {}}, [] { return false; }, [](const auto&) {});
     for (const cache::PageKey& key : run.Kept())
-      captured.push_back(
-          capture::ArchivedPageOf(key, run.Engine().Cache().Find(key)->image, {}));
+      captured.push_back(capture::ArchivedPageOf(key, run.Engine().Cache().Find(key)->image, {}));
     return captured;
   }();
   return pages;
