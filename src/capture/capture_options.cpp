@@ -141,6 +141,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       if (equals != std::string::npos) joined = argument.substr(equals + 1);
     } else if (argument == "-h") {
       name = "h";
+    } else if (argument.size() > 1 && argument.starts_with("-")) {
+      parsed.error = "Option inconnue : " + argument + ".";
+      return parsed;
     } else {
       parsed.error = "Argument inattendu : « " + argument + " ».";
       return parsed;

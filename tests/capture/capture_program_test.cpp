@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,38 @@ TEST(CaptureProgramTest, TheDemosPage102ComesWithEverySubpage) {
   }
   EXPECT_TRUE(std::filesystem::exists(folder / "index.html"));
   EXPECT_TRUE(std::filesystem::exists(folder / "service.json"));
+}
+
+TEST(CaptureProgramTest, EveryLinkOfTheArchiveLeadsToOneOfItsFiles) {
+  support::ScratchFolder out;
+  const auto run = RunProgram(
+      {"--subpages", "--changes", "--format", "html,png,txt", "--out", out.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto folder = RunFolder(out.Path());
+  const std::regex link("href=\"([^\"]*)\"");
+  int links = 0;
+  for (const std::string& name : FilesEndingWith(folder, ".html")) {
+    const support::Bytes bytes = support::ReadAll(folder / name);
+    const std::string html(bytes.begin(), bytes.end());
+    for (auto match = std::sregex_iterator(html.begin(), html.end(), link);
+         match != std::sregex_iterator(); ++match) {
+      ++links;
+      // A file of the folder, or a place in one: "P102.html", "#s0002", "P102.html#s0002".
+      const std::string target = (*match)[1].str();
+      const std::size_t hash = target.find('#');
+      const std::string file = hash == 0 ? name : target.substr(0, hash);
+      ASSERT_TRUE(std::filesystem::is_regular_file(folder / file))
+          << name << " links to " << target;
+      if (hash == std::string::npos) continue;
+      const support::Bytes linked = support::ReadAll(folder / file);
+      EXPECT_NE(
+          std::string(linked.begin(), linked.end()).find("id=\"" + target.substr(hash + 1) + "\""),
+          std::string::npos)
+          << name << " links to " << target;
+    }
+  }
+  // The index links every file, the demo's pages link one another.
+  EXPECT_GT(links, 30);
 }
 
 TEST(CaptureProgramTest, ExitStatusSaysWhatWasCaptured) {

@@ -105,6 +105,7 @@ TEST(ArgumentsTest, SaysWhatIsWrong) {
       {{"--pages", "100"}, "--out"},
       {{"--out", "d", "--frobnicate"}, "--frobnicate"},
       {{"--out", "d", "extra"}, "extra"},
+      {{"--out", "d", "-x"}, "-x"},
       {{"--out"}, "--out"},
       {{"--out", "d", "--subpages=yes"}, "--subpages"},
       {{"--out", "d", "--format", "png,gif"}, "gif"},
