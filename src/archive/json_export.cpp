@@ -4,6 +4,7 @@
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
+#include "archive/join.h"
 
 namespace archive {
 namespace {
@@ -68,7 +69,7 @@ Bytes ExportJson(const ArchivedPage& page, const ExportOptions& options) {
   const view::TvCells cells = view::DecodeTvPage(page.rows);
   json control = json::array();
   for (int n = 4; n <= 14; ++n)
-    if ((page.controlBits >> n & 1) != 0) control.push_back("C" + std::to_string(n));
+    if ((page.controlBits >> n & 1) != 0) control.push_back(Join({"C", std::to_string(n)}));
   json rows = json::array();
   for (int row = 0; row < page::kPageRows; ++row) {
     json rowCells = json::array();
