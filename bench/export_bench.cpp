@@ -42,8 +42,8 @@ void Renderer(benchmark::State& state) {
   view::Picture picture;
   for (auto _ : state)
     for (const archive::ArchivedPage& page : Pages()) {
-      view::DrawTvPage(page.rows, picture, {.flashShown = true, .reveal = false,
-                                            .subset = page.subset});
+      view::DrawTvPage(page.rows, picture,
+                       {.flashShown = true, .reveal = false, .subset = page.subset});
       benchmark::DoNotOptimize(picture.Data());
     }
   Record(state);
@@ -56,15 +56,15 @@ void Export(benchmark::State& state) {
   state.SetLabel(std::string(archive::ExtensionOf(format)));
   archive::ExportOptions options;
   options.mosaics = archive::MosaicText::kSextants;
-  options.linkFor = [](int page) { return std::string("P").append(std::to_string(page)).append(".html"); };
+  options.linkFor = [](int page) {
+    return std::string("P").append(std::to_string(page)).append(".html");
+  };
   for (auto _ : state)
     for (const archive::ArchivedPage& page : Pages())
       benchmark::DoNotOptimize(archive::ExportPages(format, std::span(&page, 1), options));
   Record(state);
 }
-BENCHMARK(Export)
-    ->DenseRange(0, 6)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Export)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
                 std::string(archive::ExtensionOf(format)).c_str(), count / seconds,
                 seconds / drawing);
   }
-  std::printf("all seven formats: %.1f ms for %.1f s of airtime = %.0f x real time (goal >= 1000)\n",
-              all * 1000, kAirtimeSeconds, kAirtimeSeconds / all);
+  std::printf(
+      "all seven formats: %.1f ms for %.1f s of airtime = %.0f x real time (goal >= 1000)\n",
+      all * 1000, kAirtimeSeconds, kAirtimeSeconds / all);
   return 0;
 }
