@@ -2,6 +2,7 @@
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
+#include "archive/join.h"
 #include "view/page_colour.h"
 
 namespace archive {
@@ -39,8 +40,8 @@ std::string ColourRules() {
   std::string rules;
   for (int i = 0; i < 8; ++i) {
     const std::string rgb = Hex(static_cast<int>(view::PageColour[i] & 0xFFFFFF), 6);
-    rules += ".f" + std::to_string(i) + "{color:#" + rgb + "}.b" + std::to_string(i) +
-             "{background:#" + rgb + "}\n";
+    const std::string n = std::to_string(i);
+    rules += Join({".f", n, "{color:#", rgb, "}.b", n, "{background:#", rgb, "}\n"});
   }
   return rules;
 }
@@ -108,9 +109,9 @@ std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
   for (const view::TvCell& cell : row) {
     CellHtml out;
     out.style =
-        "f" + std::to_string(cell.foreground & 7) + " b" + std::to_string(cell.background & 7);
+        Join({"f", std::to_string(cell.foreground & 7), " b", std::to_string(cell.background & 7)});
     if (cell.part == view::CellPart::kLowerHalf) {
-      out.text = " ";
+      out.text.push_back(' ');
     } else {
       if (cell.flash) out.style += " fl";
       if (cell.part == view::CellPart::kUpperHalf) out.style += " dh";
@@ -129,7 +130,7 @@ std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
     if (cells[i].link != openLink) {
       if (!openLink.empty()) html += "</a>";
       openLink = cells[i].link;
-      if (!openLink.empty()) html += "<a href=\"" + openLink + "\">";
+      if (!openLink.empty()) html += Join({"<a href=\"", openLink, "\">"});
     }
     // A run of text cells alike in look and link shares one span.
     std::size_t end = i + 1;
@@ -137,7 +138,7 @@ std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
       while (end < cells.size() && !cells[end].mosaic && cells[end].style == cells[i].style &&
              cells[end].link == cells[i].link)
         ++end;
-    html += "<span class=\"" + cells[i].style + "\">";
+    html += Join({"<span class=\"", cells[i].style, "\">"});
     for (std::size_t k = i; k < end; ++k) html += cells[k].text;
     html += "</span>";
     i = end;
@@ -154,20 +155,21 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
   const std::string number = Hex(subpages.front().page, 3);
   std::string html = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n";
   html += kHead;
-  html += "<title>Page " + number + "</title>\n<style>\n" + kStyle + ColourRules() + "</style>\n";
-  html += "</head>\n<body>\n<h1>Page " + number + "</h1>\n";
+  html +=
+      Join({"<title>Page ", number, "</title>\n<style>\n", kStyle, ColourRules(), "</style>\n"});
+  html += Join({"</head>\n<body>\n<h1>Page ", number, "</h1>\n"});
   if (subpages.size() > 1) {
     html += "<nav>Sous-pages :";
     for (const ArchivedPage& page : subpages) {
       const std::string subcode = Hex(page.subcode, 4);
-      html += " <a href=\"#s" + subcode + "\">" + subcode + "</a>";
+      html += Join({" <a href=\"#s", subcode, "\">", subcode, "</a>"});
     }
     html += "</nav>\n";
   }
   for (const ArchivedPage& page : subpages) {
     const std::string subcode = Hex(page.subcode, 4);
-    html += "<section id=\"s" + subcode + "\">\n";
-    if (subpages.size() > 1) html += "<h2>Sous-page " + subcode + "</h2>\n";
+    html += Join({"<section id=\"s", subcode, "\">\n"});
+    if (subpages.size() > 1) html += Join({"<h2>Sous-page ", subcode, "</h2>\n"});
     html += "<div class=\"p\">\n";
     const view::TvCells cells = view::DecodeTvPage(page.rows);
     for (int row = 0; row < page::kPageRows; ++row)

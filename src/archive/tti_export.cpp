@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "archive/format_exports.h"
+#include "archive/join.h"
 
 namespace archive {
 namespace {
@@ -53,18 +54,18 @@ bool Blank(const ArchivedPage& page, int row) {
 // (an inserter puts its own header there); blank rows 1-23 are left out, as a page starts blank.
 Bytes ExportTti(std::span<const ArchivedPage> subpages) {
   std::string text;
-  const auto line = [&text](const std::string& content) { text += content + "\r\n"; };
-  line("DE,P" + Hex(subpages.front().page, 3));
+  const auto line = [&text](const std::string& content) { text.append(content).append("\r\n"); };
+  line(Join({"DE,P", Hex(subpages.front().page, 3)}));
   line("CT,8,T");
   for (std::size_t i = 0; i < subpages.size(); ++i) {
     const ArchivedPage& page = subpages[i];
     const int number = subpages.size() == 1 ? 0 : static_cast<int>(i) + 1;
-    line("PN," + Hex(page.page, 3) + (number < 10 ? "0" : "") + std::to_string(number));
-    line("SC," + Hex(page.subcode & 0x3F7F, 4));
-    line("PS," + Hex(Status(page), 4));
+    line(Join({"PN,", Hex(page.page, 3), number < 10 ? "0" : "", std::to_string(number)}));
+    line(Join({"SC,", Hex(page.subcode & 0x3F7F, 4)}));
+    line(Join({"PS,", Hex(Status(page), 4)}));
     for (int row = 0; row < page::kPageRows; ++row)
       if (row == 0 || !Blank(page, row))
-        line("OL," + std::to_string(row) + "," + RowText(page, row));
+        line(Join({"OL,", std::to_string(row), ",", RowText(page, row)}));
   }
   return {text.begin(), text.end()};
 }

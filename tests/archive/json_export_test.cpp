@@ -63,3 +63,22 @@ TEST(JsonExport, CellsSayWhatTheyShowAndHow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte value in every national set: the document stays valid JSON and each cell says its
+// byte.
+TEST(JsonExport, EveryByteInEverySetParses) {
+  ArchivedPage page = support::PageOfRows({});
+  for (std::size_t i = 0; i < page.rows.size(); ++i) page.rows[i] = static_cast<std::uint8_t>(i);
+  page.rows[40] = '"';  // a row starts as text
+  for (int subset = 0; subset < teletext::kNationalSubsetCount; ++subset) {
+    page.subset = static_cast<teletext::NationalSubset>(subset);
+    const json rows = ExportJson(page)["rows"];
+    EXPECT_EQ(rows[1]["cells"][0]["code"], 34);
+    EXPECT_EQ(rows[1]["cells"][0]["character"], "\"");
+    EXPECT_EQ(rows[23]["cells"][39]["code"], 959 % 256);
+  }
+}
+
+}  // namespace

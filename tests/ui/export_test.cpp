@@ -24,7 +24,9 @@ Bytes ShownPage() {
   Bytes page(960, ' ');
   const std::string header = "\x07P100   TELETEXTE 100 Lun 15/12";
   std::copy(header.begin(), header.end(), page.begin());
-  const std::string row = "\x01" "Caf\x7B au lait";
+  const std::string row =
+      "\x01"
+      "Caf\x7B au lait";
   std::copy(row.begin(), row.end(), page.begin() + 40);
   return page;
 }
@@ -85,7 +87,8 @@ TEST_F(Export, EachFormatWritesThePageShownUnderTheNameGiven) {
       << "the page's letters, the window's French set";
   const QImage png(uitest::NameOf(folder / "page.png"), "PNG");
   EXPECT_EQ(png.size(), QSize(480, 250));
-  const auto packets = teletext::ReadT42(ReadAll(folder / "page.t42"), std::chrono::milliseconds(5));
+  const auto packets =
+      teletext::ReadT42(ReadAll(folder / "page.t42"), std::chrono::milliseconds(5));
   ASSERT_EQ(packets.size(), 24u);
   const teletext::HeaderFields header = teletext::DecodeHeader(packets[0]).fields;
   EXPECT_EQ(header.magazine, 1);
