@@ -114,9 +114,11 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
   archive::ExportOptions exportOptions = options;
   const bool html =
       std::find(formats.begin(), formats.end(), archive::ExportFormat::kHtml) != formats.end();
-  exportOptions.linkFor = [&](int page) -> std::string {
-    if (!html || !pageNumbers.contains(page)) return {};
-    return FileName({page, 0}, archive::ExportFormat::kHtml);
+  // The exporter gives the number as the page shows it, in decimal.
+  exportOptions.linkFor = [&](int shown) -> std::string {
+    if (!html || shown < 100 || shown > 899 || !pageNumbers.contains(HeaderDigits(shown)))
+      return {};
+    return FileName({HeaderDigits(shown), 0}, archive::ExportFormat::kHtml);
   };
 
   for (const archive::ExportFormat format : formats) {

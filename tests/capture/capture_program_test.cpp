@@ -89,6 +89,8 @@ TEST(CaptureProgramTest, EveryLinkOfTheArchiveLeadsToOneOfItsFiles) {
   }
   // The index links every file, the demo's pages link one another.
   EXPECT_GT(links, 30);
+  const support::Bytes index = support::ReadAll(folder / "P100.html");
+  EXPECT_NE(std::string(index.begin(), index.end()).find("href=\"P101.html\""), std::string::npos);
 }
 
 TEST(CaptureProgramTest, ExitStatusSaysWhatWasCaptured) {
