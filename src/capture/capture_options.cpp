@@ -223,8 +223,8 @@ Le dossier de la capture contient un fichier par page et sous-page (P100-0001.pn
 avec --changes, P100-0001-20261215T203412.png pour chaque version), index.html et
 service.json.
 
-Code de sortie : 0 quand tout ce qui était demandé a été capturé, 1 quand des pages n'ont
-jamais été vues (elles sont nommées), 2 pour une erreur de ligne de commande, de source
+Code de sortie : 0 quand tout ce qui était demandé a été capturé, 1 quand des pages (ou
+sous-pages) n'ont jamais été vues ou jamais capturées (elles sont nommées), 2 pour une erreur de ligne de commande, de source
 ou d'écriture.
 )";
 }

@@ -180,7 +180,7 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
   if (!record.missing.empty()) {
     std::string names;
     for (const std::string& name : record.missing) names += " " + name;
-    err << kProgram << "Jamais vues :" << names << '\n';
+    err << kProgram << "Jamais capturées :" << names << '\n';
     return kPagesMissing;
   }
   return kEverythingCaptured;

@@ -58,7 +58,7 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
   }
   html += "</table>\n";
   if (!record.missing.empty()) {
-    html += "<p>Jamais vues :";
+    html += "<p>Jamais capturées :";
     for (const std::string& page : record.missing) html.append(" ").append(HtmlEscaped(page));
     html += "</p>\n";
   }
