@@ -207,7 +207,7 @@ Ce qui est capturé :
 
 Fichiers écrits :
   --out DOSSIER            Le dossier (existant) où chaque capture crée son propre dossier,
-                           nommé par sa date et son heure.
+                           nommé par sa date et son heure (UTC).
   --format LISTE           Les formats, séparés par des virgules, parmi btx (960 octets,
                            comme « Sauver »), png, html, txt (UTF-8), t42, tti, json ;
                            png,html,t42 par défaut.
@@ -220,12 +220,12 @@ Fichiers écrits :
   --version                Afficher la version du programme.
 
 Le dossier de la capture contient un fichier par page et sous-page (P100-0001.png ;
-avec --changes, P100-0001-20261215T203412.png pour chaque version), index.html et
-service.json.
+avec --changes, P100-0001-20261215T203412.png pour chaque version, heure UTC),
+index.html et service.json.
 
 Code de sortie : 0 quand tout ce qui était demandé a été capturé, 1 quand des pages (ou
-sous-pages) n'ont jamais été vues ou jamais capturées (elles sont nommées), 2 pour une erreur de ligne de commande, de source
-ou d'écriture.
+sous-pages) n'ont jamais été vues ou jamais capturées (elles sont nommées), 2 pour une
+erreur de ligne de commande, de source ou d'écriture.
 )";
 }
 
