@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture_run.h"
@@ -65,16 +65,17 @@ TEST(CaptureProgramTest, EveryLinkOfTheArchiveLeadsToOneOfItsFiles) {
       {"--subpages", "--changes", "--format", "html,png,txt", "--out", out.Path().string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto folder = RunFolder(out.Path());
-  const std::regex link("href=\"([^\"]*)\"");
+  constexpr std::string_view kHref = "href=\"";
   int links = 0;
   for (const std::string& name : FilesEndingWith(folder, ".html")) {
     const support::Bytes bytes = support::ReadAll(folder / name);
     const std::string html(bytes.begin(), bytes.end());
-    for (auto match = std::sregex_iterator(html.begin(), html.end(), link);
-         match != std::sregex_iterator(); ++match) {
+    for (std::size_t at = html.find(kHref); at != std::string::npos;
+         at = html.find(kHref, at + 1)) {
       ++links;
       // A file of the folder, or a place in one: "P102.html", "#s0002", "P102.html#s0002".
-      const std::string target = (*match)[1].str();
+      const std::size_t start = at + kHref.size();
+      const std::string target = html.substr(start, html.find('"', start) - start);
       const std::size_t hash = target.find('#');
       const std::string file = hash == 0 ? name : target.substr(0, hash);
       ASSERT_TRUE(std::filesystem::is_regular_file(folder / file))
