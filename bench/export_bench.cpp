@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -73,21 +74,26 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   if (Pages().empty()) return 0;
-  // The summary: one timed pass over every page per format, repeated to steady the figures.
+  // The summary: one pass over every page per format, repeated to steady the figures, in the
+  // process's CPU time so that other work on a shared machine does not count.
   const auto timed = [](auto&& work) {
     constexpr int kRounds = 20;
-    const auto start = std::chrono::steady_clock::now();
+    const auto now = [] {
+      timespec t{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
     for (int i = 0; i < kRounds; ++i) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           kRounds;
+    return (now() - start) / kRounds;
   };
   view::Picture picture;
   const double drawing = timed([&] {
     for (const auto& page : Pages()) view::DrawTvPage(page.rows, picture, {.subset = page.subset});
   });
   const double count = static_cast<double>(Pages().size());
-  std::printf("\n%zu pages and subpages; television picture: %.0f pages/s\n", Pages().size(),
-              count / drawing);
+  std::printf("\n%zu pages and subpages, CPU time; television picture: %.0f pages/s\n",
+              Pages().size(), count / drawing);
   double all = 0;
   archive::ExportOptions options;
   options.mosaics = archive::MosaicText::kSextants;

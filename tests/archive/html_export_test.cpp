@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 
 #include "archive/exporters.h"
 #include "archive_pages.h"
@@ -49,11 +48,14 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
+// The values of every attribute starting with `opening` (such as `href="`), in order.
+std::vector<std::string> Values(const std::string& html, std::string_view opening) {
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
-       it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[1]);
+  for (std::size_t at = html.find(opening); at != std::string::npos;
+       at = html.find(opening, at + 1)) {
+    const std::size_t start = at + opening.size();
+    found.push_back(html.substr(start, html.find('"', start) - start));
+  }
   return found;
 }
 
@@ -106,8 +108,7 @@ TEST(HtmlExport, PageNumbersLinkOnlyWhereTheArchiveHasThePage) {
   archive::ExportOptions options;
   options.linkFor = [](int n) { return n == 101 ? std::string("P101.html") : ""; };
   const std::string html = ExportHtml({page}, options);
-  EXPECT_EQ(Matches(html, std::regex("<a href=\"([^\"#]+)\"")),
-            std::vector<std::string>{"P101.html"});
+  EXPECT_EQ(Values(html, "<a href=\""), std::vector<std::string>{"P101.html"});
   EXPECT_EQ(ExportHtml({page}).find("P101"), std::string::npos);
 }
 
@@ -139,7 +140,7 @@ TEST_F(RecordedHtmlExport, EveryLinkOfAnExportedSiteResolves) {
     const auto bytes = support::ReadAll(site / fileOf(page));
     const std::string html(bytes.begin(), bytes.end());
     ASSERT_TRUE(IsUtf8(html)) << fileOf(page);
-    for (const std::string& href : Matches(html, std::regex("href=\"([^\"]*)\""))) {
+    for (const std::string& href : Values(html, "href=\"")) {
       ++links;
       const std::size_t hash = href.find('#');
       const std::string file = href.substr(0, hash);
