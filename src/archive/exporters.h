@@ -18,7 +18,8 @@ struct ExportOptions {
   bool reveal = false;  // concealed text shown
   MosaicText mosaics = MosaicText::kBlanks;
   // The file (relative to the exported one) a page number on the page links to, or empty when
-  // that page is not in the archive; no links when not set.
+  // that page is not in the archive; no links when not set. It is given the number as the page
+  // shows it, 100-899 in decimal (page 0x123 is 123). HTML only.
   std::function<std::string(int page)> linkFor;
 };
 

@@ -85,6 +85,10 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
+// The temporary file renamed over the target; with sync, flushed to the disk first.
+static FileResult WriteThroughTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                        const WriteAllBytes& write, bool sync);
+
 FileResult ReadFailure(const fs::path& path, const std::string& reason) {
   return {false, FileMessage("Impossible de lire le fichier \"", path, reason), {}};
 }
@@ -99,6 +103,15 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
 
 FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
                                const WriteAllBytes& write) {
+  return WriteThroughTemporary(path, bytes, write, true);
+}
+
+FileResult WriteFileAtomicallyUnsynced(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  return WriteThroughTemporary(path, bytes, WriteAll, false);
+}
+
+static FileResult WriteThroughTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                        const WriteAllBytes& write, bool sync) {
   const fs::path target = Destination(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
@@ -127,19 +140,23 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
   if (exists) ::fchmod(fd, existing.st_mode & 0777);
 
   int error = write(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && sync && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
     return WriteError(path, error);
   }
-  SyncFolder(folder);
+  if (sync) SyncFolder(folder);
   return {};
 }
 
+std::span<const std::uint8_t, kPageBytes> PageFileBytes(const PageState& state) {
+  return std::span(state.PageBuffer).first<kPageBytes>();
+}
+
 FileResult WritePageFile(const PageState& state, const fs::path& path) {
-  return WriteFileAtomically(path, std::span(state.PageBuffer).first(kPageBytes));
+  return WriteFileAtomically(path, PageFileBytes(state));
 }
 
 FileResult ReadFileBytes(const fs::path& path, std::size_t limit,

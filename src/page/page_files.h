@@ -22,7 +22,10 @@ struct FileResult {
 
 inline constexpr std::size_t kTextExportBytes = kPageRows * (kColumns + 2);  // 1008
 
-// Raw page file: PageBuffer bytes 0-959, nothing else.
+// The content of a raw page file: PageBuffer bytes 0-959, nothing else.
+std::span<const std::uint8_t, kPageBytes> PageFileBytes(const PageState& state);
+
+// Raw page file: PageFileBytes written atomically.
 FileResult WritePageFile(const PageState& state, const std::filesystem::path& path);
 
 // Reads up to 960 bytes into PageBuffer: a shorter file leaves the bytes past its end as they
@@ -56,6 +59,12 @@ FileResult WriteFailure(const std::filesystem::path& path, const std::string& re
 // leaves the old file as it was and no temporary file behind. A symbolic link is written through.
 FileResult WriteFileAtomically(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
+
+// Many files at once (an archive of a whole service): the same through a temporary file and a
+// rename, so that a failure leaves no part of a file under its name, but the flushing left to
+// the system: waiting for the disk on every file would cost many times more than making them.
+FileResult WriteFileAtomicallyUnsynced(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> bytes);
 
 // The step that puts the bytes into the open temporary file: 0, or the errno of the failure.
 // Replaceable so that tests can play a disk that fills up halfway.

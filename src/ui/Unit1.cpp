@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/export_file.h"
 #include "decoder/registers.h"
 #include "page/page_files.h"
 #include "teletext/teletext_streams.h"
@@ -55,6 +57,20 @@ constexpr int kImageTop = 112;
 const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
 const QString kDefaultSuffix = QStringLiteral("btx");
+// What "Exporter…" offers, in its order.
+struct ExportType {
+  const char* label;
+  archive::ExportFormat format;
+};
+constexpr std::array<ExportType, 7> kExportTypes = {{
+    {"Image PNG", archive::ExportFormat::kPng},
+    {"Page web HTML", archive::ExportFormat::kHtml},
+    {"Texte UTF-8", archive::ExportFormat::kTxt},
+    {"Paquets T42", archive::ExportFormat::kT42},
+    {"Page TTI", archive::ExportFormat::kTti},
+    {"Cellules JSON", archive::ExportFormat::kJson},
+    {"Binaire btx", archive::ExportFormat::kBtx},
+}};
 const QString kTitle = QStringLiteral("Décodeur Télétexte");
 const QString kRecordingFilter =
     QStringLiteral("Enregistrements télétexte (*.t42 *.ts *.m2ts *.mts *.tti *.ttix)");
@@ -218,6 +234,7 @@ void TForm1::BuildMenus() {
   Fichier1->setObjectName(QStringLiteral("Fichier1"));
   Ouvrirbtx1 = AddEntry(Fichier1, "Ouvrirbtx1", QStringLiteral("Ouvrir"));
   Sauverbtx1 = AddEntry(Fichier1, "Sauverbtx1", QStringLiteral("Sauver"));
+  Exporter1 = AddEntry(Fichier1, "Exporter1", QStringLiteral("Exporter…"));
   Ouvrirunenregistrement1 =
       AddEntry(Fichier1, "Ouvrirunenregistrement1", QStringLiteral("Ouvrir un enregistrement…"));
   Ouvrirundossier1 =
@@ -298,6 +315,7 @@ void TForm1::ConnectHandlers() {
   Image1->onMousePress = [this](int x, int y) { Image1MouseDown(x, y); };
   connect(Ouvrirbtx1, &QAction::triggered, this, [this] { Ouvrirbtx1Click(); });
   connect(Sauverbtx1, &QAction::triggered, this, [this] { Sauverbtx1Click(); });
+  connect(Exporter1, &QAction::triggered, this, [this] { Exporter1Click(); });
   connect(d1, &QAction::triggered, this, [this] { d1Click(); });
   connect(Texte1, &QAction::triggered, this, [this] { Texte1Click(); });
   connect(Fond1, &QAction::triggered, this, [this] { Fond1Click(); });
@@ -722,6 +740,44 @@ void TForm1::Sauverbtx1Click() {
     const page::FileResult written = SaveFile(kind, path);
     if (!written.ok) return ShowFileError(written.error);
   }
+}
+
+void TForm1::Exporter1Click() {
+  QStringList types;
+  QStringList suffixes;
+  for (const ExportType& type : kExportTypes) {
+    const QString suffix = QString::fromLatin1(archive::ExtensionOf(type.format));
+    types << QString::fromUtf8(type.label) + QStringLiteral(" (*.") + suffix + u')';
+    suffixes << suffix;
+  }
+  const std::optional<ExportChoice> chosen = dialogs_.ExportFileName(this, types, suffixes);
+  if (!chosen || chosen->type < 0 || chosen->type >= types.size()) return;
+  const ExportType& type = kExportTypes[static_cast<std::size_t>(chosen->type)];
+  QString name = chosen->fileName;
+  if (!QFileInfo(name).fileName().contains(u'.')) name += u'.' + suffixes[chosen->type];
+  archive::ExportOptions options;
+  options.scale = display_.zoom;
+  options.reveal = display_.reveal;
+  options.mosaics = archive::MosaicText::kSextants;
+  const archive::ArchivedPage shown = ShownArchivedPage();
+  const page::FileResult written =
+      archive::WriteExport(type.format, std::span(&shown, 1), options, PathOf(name));
+  if (!written.ok) ShowFileError(written.error);
+}
+
+archive::ArchivedPage TForm1::ShownArchivedPage() const {
+  archive::ArchivedPage page;
+  const page::PageDigits digits = page::SplitPageNumber(SpinEdit1->Value());
+  page.page = digits.H << 8 | digits.T << 4 | digits.U;
+  std::copy_n(state_.PageBuffer.begin(), page::kPageBytes, page.rows.begin());
+  // The window keeps no subcode or control bits of the page; a page of unknown national option
+  // is written as the French one the window shows it with.
+  constexpr int kSerial = 1 << 11, kFrenchOption = 1;
+  page.nationalOption = nationalOption_.value_or(kFrenchOption);
+  page.controlBits = static_cast<std::uint16_t>(kSerial | page.nationalOption << 12);
+  page.subset = TelevisionOptions().subset;
+  page.received = std::chrono::system_clock::now();
+  return page;
 }
 
 void TForm1::d1Click() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/archived_page.h"
 #include "cache/harvest_engine.h"
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
@@ -62,6 +63,7 @@ class TForm1 : public QMainWindow {
   void Image1MouseDown(int x, int y);
   void Ouvrirbtx1Click();
   void Sauverbtx1Click();
+  void Exporter1Click();  // "Exporter…": the page in one of the archive formats
   void d1Click();
   void Texte1Click();
   void Fond1Click();
@@ -126,6 +128,7 @@ class TForm1 : public QMainWindow {
   QMenu* Fichier1;
   QAction* Ouvrirbtx1;
   QAction* Sauverbtx1;
+  QAction* Exporter1;
   QAction* Ouvrirunenregistrement1;  // with the emulated decoder only
   QAction* Ouvrirundossier1;         // with the emulated decoder only
   QAction* Servicededmonstration1;   // with the emulated decoder only
@@ -181,6 +184,8 @@ class TForm1 : public QMainWindow {
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
   void ShowFileError(const std::string& text);
+  // The page in PageBuffer as an archive keeps it, with what the window knows of it.
+  archive::ArchivedPage ShownArchivedPage() const;
   // What "A propos..." adds on the page harvest; empty without one.
   QString HarvestCounters() const;
   void StopAutomaticCapture();

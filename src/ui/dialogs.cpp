@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -59,6 +60,31 @@ std::optional<QString> ScreenDialogs::OpenFileName(QWidget* parent, const FileDi
 
 std::optional<QString> ScreenDialogs::SaveFileName(QWidget* parent, const FileDialogSetup& setup) {
   return AskFileName(parent, setup, QFileDialog::AcceptSave);
+}
+
+std::optional<ExportChoice> ScreenDialogs::ExportFileName(QWidget* parent, const QStringList& types,
+                                                          const QStringList& suffixes) {
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(QStringLiteral("Exporter"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilters(types);
+  if (!suffixes.isEmpty()) dialog.setDefaultSuffix(suffixes.constFirst());
+  // The name typed gets the extension of the type shown at the time it is accepted.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& type) {
+    const auto index = types.indexOf(type);
+    if (index >= 0 && index < suffixes.size()) dialog.setDefaultSuffix(suffixes[index]);
+  });
+  QSettings settings;
+  const QString folder = settings.value(kLastFolder).toString();
+  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().constFirst();
+  settings.setValue(kLastFolder, QFileInfo(chosen).absolutePath());
+  return ExportChoice{
+      chosen, static_cast<int>(std::max<qsizetype>(0, types.indexOf(dialog.selectedNameFilter())))};
 }
 
 std::optional<QString> ScreenDialogs::FolderName(QWidget* parent, const QString& title) {

@@ -15,6 +15,12 @@ struct FileDialogSetup {
   QString defaultSuffix;
 };
 
+// What "Exporter…" asks for: the index of the file type chosen and the file's name.
+struct ExportChoice {
+  QString fileName;
+  int type = 0;
+};
+
 // Every modal box and file dialog of the window goes through here, so that tests can answer
 // them without a screen.
 class Dialogs {
@@ -31,6 +37,11 @@ class Dialogs {
   virtual std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
   // As OpenFileName; an existing file is chosen without an overwrite prompt.
   virtual std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) = 0;
+  // A file to export to: `types` are the choices in Qt's filter form ("Image PNG (*.png)"), and
+  // the extension of the type chosen (`suffixes`, same order) is given to a name typed without
+  // one. Nothing on Cancel.
+  virtual std::optional<ExportChoice> ExportFileName(QWidget* parent, const QStringList& types,
+                                                     const QStringList& suffixes) = 0;
   // An existing folder, or nothing on Cancel.
   virtual std::optional<QString> FolderName(QWidget* parent, const QString& title) = 0;
   // One of several choices, `preselected` chosen at first; its index, or nothing on Cancel.
@@ -46,6 +57,8 @@ class ScreenDialogs : public Dialogs {
   void Information(QWidget* parent, const QString& title, const QString& text) override;
   std::optional<QString> OpenFileName(QWidget* parent, const FileDialogSetup& setup) override;
   std::optional<QString> SaveFileName(QWidget* parent, const FileDialogSetup& setup) override;
+  std::optional<ExportChoice> ExportFileName(QWidget* parent, const QStringList& types,
+                                             const QStringList& suffixes) override;
   std::optional<QString> FolderName(QWidget* parent, const QString& title) override;
   std::optional<int> Choose(QWidget* parent, const QString& title, const QString& label,
                             const QStringList& choices, int preselected) override;

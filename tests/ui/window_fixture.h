@@ -53,6 +53,14 @@ class RecordingDialogs : public ui::Dialogs {
     saveDialogs.push_back(setup);
     return fileName;
   }
+  // The types each "Exporter…" dialog offered, and its answer (nothing: Cancel).
+  std::vector<std::pair<QStringList, QStringList>> exportDialogs;
+  std::optional<ui::ExportChoice> exportChoice;
+  std::optional<ui::ExportChoice> ExportFileName(QWidget*, const QStringList& types,
+                                                 const QStringList& suffixes) override {
+    exportDialogs.emplace_back(types, suffixes);
+    return exportChoice;
+  }
   // The folder the next folder dialog returns; nothing means Cancel.
   std::optional<QString> folderName;
   std::optional<QString> FolderName(QWidget*, const QString&) override { return folderName; }

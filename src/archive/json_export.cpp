@@ -1,0 +1,115 @@
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+#include "archive/cell_text.h"
+#include "archive/format_exports.h"
+#include "archive/join.h"
+
+namespace archive {
+namespace {
+
+constexpr std::array<const char*, 8> kColourNames = {"black", "red",     "green", "yellow",
+                                                     "blue",  "magenta", "cyan",  "white"};
+
+std::string Hex(int value, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, UTF-8 kept as it is.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+std::string Received(std::chrono::system_clock::time_point when) {
+  if (when.time_since_epoch().count() == 0) return "null";
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return Quoted(text);
+}
+
+const char* SizeName(view::CellPart part) {
+  switch (part) {
+    case view::CellPart::kUpperHalf:
+      return "double height, upper half";
+    case view::CellPart::kLowerHalf:
+      return "double height, lower half";
+    case view::CellPart::kWhole:
+      break;
+  }
+  return "normal";
+}
+
+const char* Boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+void AppendCell(std::string& out, const view::TvCell& cell, std::uint8_t code,
+                const ArchivedPage& page, const ExportOptions& options) {
+  out.append("{\"code\": ").append(std::to_string(code));
+  out.append(", \"character\": ")
+      .append(Quoted(Utf8(CellCharacter(cell, page.subset, options.mosaics, true))));
+  out.append(", \"foreground\": \"").append(kColourNames[cell.foreground & 7]);
+  out.append("\", \"background\": \"").append(kColourNames[cell.background & 7]);
+  out.append("\", \"size\": \"").append(SizeName(cell.part));
+  out.append("\", \"mosaic\": ").append(Boolean(IsMosaic(cell)));
+  if (IsMosaic(cell)) {
+    out.append(", \"sextants\": ").append(std::to_string(SextantsOf(cell.code)));
+    out.append(", \"separated\": ").append(Boolean(cell.separated));
+  }
+  out.append(", \"flash\": ").append(Boolean(cell.flash));
+  out.append(", \"conceal\": ").append(Boolean(cell.conceal)).append("}");
+}
+
+}  // namespace
+
+// Every cell as a television decodes it, with the byte it comes from: "character" is what the
+// cell shows (concealed text included, flagged), mosaics as asked. One cell a line. Written
+// directly rather than through a JSON tree: an archive writes thousands of pages of 960 cells.
+Bytes ExportJson(const ArchivedPage& page, const ExportOptions& options) {
+  const view::TvCells cells = view::DecodeTvPage(page.rows);
+  std::string control;
+  for (int n = 4; n <= 14; ++n)
+    if ((page.controlBits >> n & 1) != 0)
+      control.append(control.empty() ? "" : ", ").append(Quoted(Join({"C", std::to_string(n)})));
+  std::string out = "{\n";
+  out.append(" \"page\": ").append(Quoted(Hex(page.page, 3))).append(",\n");
+  out.append(" \"subcode\": ").append(Quoted(Hex(page.subcode, 4))).append(",\n");
+  out.append(" \"controlBits\": [").append(control).append("],\n");
+  out.append(" \"nationalOption\": ").append(std::to_string(page.nationalOption)).append(",\n");
+  out.append(" \"characterSet\": ").append(Quoted(teletext::SubsetName(page.subset))).append(",\n");
+  out.append(" \"received\": ").append(Received(page.received)).append(",\n");
+  out.append(" \"rows\": [\n");
+  for (int row = 0; row < page::kPageRows; ++row) {
+    out.append("  {\"row\": ").append(std::to_string(row)).append(", \"cells\": [\n");
+    for (int column = 0; column < page::kColumns; ++column) {
+      const auto at = static_cast<std::size_t>(row * page::kColumns + column);
+      out.append("   ");
+      AppendCell(out, cells[at], page.rows[at], page, options);
+      out.append(column + 1 < page::kColumns ? ",\n" : "\n");
+    }
+    out.append(row + 1 < page::kPageRows ? "  ]},\n" : "  ]}\n");
+  }
+  out.append(" ]\n}\n");
+  return {out.begin(), out.end()};
+}
+
+}  // namespace archive

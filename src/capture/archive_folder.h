@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/exporters.h"
+#include "cache/harvest_engine.h"
+#include "capture/capture_run.h"
+#include "capture/time_base.h"
+
+namespace capture {
+
+// What a capture leaves for its folder.
+struct CaptureRecord {
+  std::string source;  // for the user: the file, or the demo service, or the bus
+  TimeBase times;
+  Time started{};
+  Time ended{};
+  PageList pages;  // what was asked for
+  const cache::ServiceMap* map = nullptr;
+  const cache::PageCache* cache = nullptr;
+  std::vector<cache::PageKey> kept;       // page and subcode order
+  std::vector<CapturedVersion> versions;  // arrival order; empty without --changes
+  std::vector<std::string> missing;
+  bool subpages = false;
+  bool changes = false;
+};
+
+// The file names written for each page or subpage, relative to the run's folder.
+using FilesOf = std::map<cache::PageKey, std::vector<std::string>>;
+
+struct WrittenArchive {
+  std::filesystem::path folder;  // the run's own folder
+  FilesOf files;
+  int fileCount = 0;
+  // Why writing stopped, in French; empty when everything was written. Files written before
+  // are whole; the one that failed is not left behind.
+  std::string error;
+};
+
+// The page as the exporters take it, read in the default region.
+archive::ArchivedPage ArchivedPageOf(const cache::PageKey& key, const cache::ChapterImage& image,
+                                     std::chrono::system_clock::time_point received);
+
+// Makes a new folder for the run inside `out`, named by the run's start, with one file per
+// page (or subpage) and format, every version with --changes, index.html and service.json.
+WrittenArchive WriteArchive(const std::filesystem::path& out, const CaptureRecord& record,
+                            const std::vector<archive::ExportFormat>& formats,
+                            const archive::ExportOptions& options);
+
+}  // namespace capture

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/exporters.h"
+#include "capture/page_list.h"
+
+namespace capture {
+
+struct CaptureOptions {
+  // The emulated chip on the demo service unless one of these is given.
+  std::optional<std::string> source;  // a recording or TTI pages, "FILE.ts:PID" too
+  std::optional<std::string> bus;     // a real decoder on /dev/i2c-N
+  PageList pages;
+  bool subpages = false;
+  // When the capture ends; without either, once everything found is captured.
+  std::optional<std::chrono::seconds> duration;
+  std::optional<int> cycles;
+  bool changes = false;
+  std::vector<archive::ExportFormat> formats = {
+      archive::ExportFormat::kPng, archive::ExportFormat::kHtml, archive::ExportFormat::kT42};
+  std::filesystem::path out;
+  // A recording played at broadcast speed instead of as fast as the machine allows.
+  bool realTime = false;
+  archive::ExportOptions exportOptions;
+};
+
+struct ParsedArguments {
+  CaptureOptions options;
+  bool help = false;
+  bool version = false;
+  // What is wrong with the command line, in French; empty when nothing.
+  std::string error;
+};
+
+// The command line after the program's name.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// What --help prints: every option, in French.
+std::string HelpText();
+
+}  // namespace capture

@@ -1,0 +1,189 @@
+#include "capture/capture_program.h"
+
+#include <thread>
+
+#include "capture/archive_folder.h"
+#include "capture/capture_options.h"
+#include "capture/capture_run.h"
+#include "capture/progress_display.h"
+#include "chip/clock.h"
+#include "chip/emulated_driver.h"
+#include "decoder/decoder.h"
+#include "decoder/linux_i2c_driver.h"
+#include "page/page_state.h"
+#include "teletext/demo_service.h"
+#include "teletext/open_source.h"
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kProgram = "teletexte-capture: ";
+// A live service's cycle is not known: the map must stand still this long to be taken as whole.
+constexpr Time kLiveQuiet = 60s;
+constexpr Time kLongestLiveRun = 30min;
+// Beyond the engine's two cycles to cache everything, room for pages it missed once.
+constexpr int kMostCyclesByDefault = 5;
+
+int Fail(std::ostream& err, const std::string& message) {
+  err << kProgram << message << '\n';
+  return kUsageOrSourceError;
+}
+
+// The chip and the clock a capture runs on.
+struct Board {
+  std::unique_ptr<chip::Clock> clock;
+  chip::ManualClock* manual = nullptr;  // when time is emulated, moved by the run itself
+  std::unique_ptr<decoder::I2cDriver> driver;
+  std::optional<Time> cycle;  // the source's, when known
+  std::string description;
+  std::string error;
+};
+
+// Sets `times` to the moment the board's clock starts from.
+Board OpenBoard(const CaptureOptions& options, TimeBase& times, std::ostream& err) {
+  Board board;
+  times.wallAt = std::chrono::system_clock::now();
+  if (options.bus) {
+    board.clock = std::make_unique<chip::SteadyClock>();
+    times.clockAt = board.clock->Now();
+    board.description = "décodeur sur " + decoder::BusDevicePath(*options.bus);
+    board.driver =
+        std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus), err);
+    return board;
+  }
+  if (options.realTime) {
+    board.clock = std::make_unique<chip::SteadyClock>();
+  } else {
+    auto manual = std::make_unique<chip::ManualClock>();
+    board.manual = manual.get();
+    board.clock = std::move(manual);
+  }
+  times.clockAt = board.clock->Now();
+  std::unique_ptr<teletext::PacketSource> source;
+  if (options.source) {
+    teletext::OpenedSource opened = teletext::OpenSource(*options.source);
+    if (!opened.source) {
+      board.error = opened.error;
+      return board;
+    }
+    if (!opened.notice.empty()) err << kProgram << opened.notice << '\n';
+    source = std::move(opened.source);
+    board.description = *options.source;
+  } else {
+    // The demo's headers tell the capture's own time, emulated or not.
+    const chip::Clock& clock = *board.clock;
+    source = teletext::MakeDemoService([&clock, times] { return times.WallOf(clock.Now()); });
+    board.description = "service de démonstration";
+  }
+  board.cycle = source->CycleLength();
+  board.driver = std::make_unique<chip::EmulatedDriver>(std::move(source), *board.clock,
+                                                        chip::BoardStart::kCold);
+  return board;
+}
+
+RunLimits LimitsFor(const CaptureOptions& options, const Board& board) {
+  RunLimits limits;
+  if (options.duration) limits.length = *options.duration;
+  if (options.cycles) limits.length = *board.cycle * *options.cycles;
+  limits.quiet = board.cycle.value_or(kLiveQuiet);
+  limits.longest = board.cycle ? *board.cycle * kMostCyclesByDefault : kLongestLiveRun;
+  return limits;
+}
+
+std::string Summary(const CaptureRun& run, const WrittenArchive& written, bool fast) {
+  const RunProgress progress = run.Progress();
+  const double seconds = std::chrono::duration<double>(run.Ended() - run.Started()).count();
+  std::string summary = std::to_string(progress.captured) + " pages (" +
+                        std::to_string(progress.subpages) + " pages et sous-pages) capturées en " +
+                        std::to_string(static_cast<long long>(seconds + 0.5)) + " s" +
+                        (fast ? " d'émission" : "") + ", " + std::to_string(written.fileCount) +
+                        " fichiers dans « " + written.folder.string() + " ».";
+  return summary;
+}
+
+}  // namespace
+
+int RunCaptureProgram(const std::vector<std::string>& arguments,
+                      const ProgramSurroundings& surroundings) {
+  std::ostream& err = surroundings.err;
+  const ParsedArguments parsed = ParseArguments(arguments);
+  if (!parsed.error.empty())
+    return Fail(err, parsed.error + "\nEssayez « teletexte-capture --help ».");
+  if (parsed.help) {
+    surroundings.out << HelpText();
+    return kEverythingCaptured;
+  }
+  if (parsed.version) {
+    surroundings.out << "teletexte-capture " << TELETEXTE_VERSION << '\n';
+    return kEverythingCaptured;
+  }
+  const CaptureOptions& options = parsed.options;
+  std::error_code error;
+  if (!fs::is_directory(options.out, error))
+    return Fail(err, "Le dossier « " + options.out.string() +
+                         " » n'existe pas (ou n'est pas un dossier) : créez-le d'abord.");
+
+  TimeBase times;
+  Board board = OpenBoard(options, times, err);
+  if (!board.driver) return Fail(err, board.error);
+
+  page::PageState state;
+  decoder::Decoder decoder(*board.driver, state);
+  if (!decoder.ProbeDecoder())
+    return Fail(err, "Le décodeur ne répond pas (" + board.description + ").");
+  decoder.InitialiseDecoder();
+
+  const chip::Clock& clock = *board.clock;
+  chip::ManualClock* manual = board.manual;
+  CaptureRun run(
+      *board.driver, [&clock] { return clock.Now(); },
+      [&clock, manual](Time until) {
+        if (manual) {
+          if (until > manual->Now()) manual->Advance(until - manual->Now());
+        } else {
+          std::this_thread::sleep_for(until - clock.Now());
+        }
+      },
+      options.pages, options.subpages, options.changes);
+  ProgressDisplay display(err, surroundings.terminal, manual == nullptr);
+  run.Run(LimitsFor(options, board), surroundings.interrupted,
+          [&display](const RunProgress& progress) { display.Show(progress); });
+  display.Finish();
+
+  CaptureRecord record;
+  record.source = board.description;
+  record.times = times;
+  record.started = run.Started();
+  record.ended = run.Ended();
+  record.pages = options.pages;
+  record.map = &run.Engine().Map();
+  record.cache = &run.Engine().Cache();
+  record.kept = run.Kept();
+  record.versions = run.KeptVersions();
+  record.missing = run.Missing();
+  record.subpages = options.subpages;
+  record.changes = options.changes;
+  const WrittenArchive written =
+      WriteArchive(options.out, record, options.formats, options.exportOptions);
+  if (!written.error.empty()) return Fail(err, written.error);
+
+  surroundings.out << Summary(run, written, manual != nullptr) << '\n';
+  if (run.Engine().State() == cache::EngineState::kStopped)
+    err << kProgram << run.Engine().StopReason() << '\n';
+  if (record.kept.empty() && record.missing.empty()) {
+    err << kProgram << "Aucune page n'a été reçue.\n";
+    return kPagesMissing;
+  }
+  if (!record.missing.empty()) {
+    std::string names;
+    for (const std::string& name : record.missing) names += " " + name;
+    err << kProgram << "Jamais capturées :" << names << '\n';
+    return kPagesMissing;
+  }
+  return kEverythingCaptured;
+}
+
+}  // namespace capture

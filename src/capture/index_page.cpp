@@ -1,0 +1,69 @@
+#include "capture/index_page.h"
+
+#include <cstdio>
+
+namespace capture {
+
+std::string HtmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Capture télétexte</title>\n"
+      "<style>body{font-family:sans-serif;background:#111;color:#eee}"
+      "a{color:#7cf}td,th{padding:2px 8px;text-align:left;vertical-align:top}</style>\n"
+      "</head>\n<body>\n<h1>Capture télétexte</h1>\n<p>Source : " +
+      HtmlEscaped(record.source) + "<br>Du " + IsoTime(record.times.WallOf(record.started)) +
+      " au " + IsoTime(record.times.WallOf(record.ended)) + "</p>\n";
+  html += "<table>\n<tr><th>Page</th><th>Sous-page</th><th>Fichiers</th></tr>\n";
+  for (const cache::PageKey& key : record.kept) {
+    char subcode[8];
+    std::snprintf(subcode, sizeof subcode, "%04X", key.subcode & 0xFFFF);
+    html += "<tr><td>" + PageName(key.page) + "</td><td>" + subcode + "</td><td>";
+    const auto found = files.find(key);
+    if (found != files.end()) {
+      bool first = true;
+      for (const std::string& name : found->second) {
+        html.append(first ? "" : " ")
+            .append("<a href=\"")
+            .append(HtmlEscaped(name))
+            .append("\">")
+            .append(HtmlEscaped(name))
+            .append("</a>");
+        first = false;
+      }
+    }
+    html += "</td></tr>\n";
+  }
+  html += "</table>\n";
+  if (!record.missing.empty()) {
+    html += "<p>Jamais capturées :";
+    for (const std::string& page : record.missing) html.append(" ").append(HtmlEscaped(page));
+    html += "</p>\n";
+  }
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace capture

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "capture/archive_folder.h"
+
+namespace capture {
+
+// index.html: every page and subpage captured with links to its files, then what was never
+// seen; plain HTML that opens with no network and no script.
+std::string IndexPage(const CaptureRecord& record, const FilesOf& files);
+
+// Text made safe inside HTML.
+std::string HtmlEscaped(const std::string& text);
+
+}  // namespace capture

@@ -1,0 +1,71 @@
+#include "capture/page_list.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace capture {
+namespace {
+
+std::optional<int> PageNumber(std::string_view text) {
+  int number = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, failure] = std::from_chars(text.data(), end, number);
+  if (failure != std::errc() || rest != end || text.size() != 3) return std::nullopt;
+  if (number < 100 || number > 899) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+int HeaderDigits(int decimalPage) {
+  return (decimalPage / 100) << 8 | (decimalPage / 10 % 10) << 4 | decimalPage % 10;
+}
+
+std::string PageName(int page) {
+  char name[8];
+  std::snprintf(name, sizeof name, "%03X", page & 0xFFF);
+  return name;
+}
+
+std::optional<PageList> PageList::Parse(std::string_view text, std::string& error) {
+  PageList list;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', at);
+    const std::string_view item =
+        text.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+    const std::size_t dash = item.find('-');
+    const std::optional<int> first = PageNumber(item.substr(0, dash));
+    const std::optional<int> last =
+        dash == std::string_view::npos ? first : PageNumber(item.substr(dash + 1));
+    if (!first || !last) {
+      error = "page ou plage de pages incorrecte : « " + std::string(item) +
+              " » (pages de 100 à 899, par exemple 100-199,300,888)";
+      return std::nullopt;
+    }
+    if (*last < *first) {
+      error = "plage à l'envers : « " + std::string(item) + " »";
+      return std::nullopt;
+    }
+    // A range takes the hexadecimal page numbers lying between its decimal ones as the header
+    // sends them (1A0 lies between 199 and 200): one ending at x99 takes its magazine's last
+    // pages, up to xFF.
+    const int lastDigits = dash != std::string_view::npos && *last % 100 == 99
+                               ? (HeaderDigits(*last) | 0xFF)
+                               : HeaderDigits(*last);
+    list.ranges_.push_back({HeaderDigits(*first), lastDigits});
+    if (dash == std::string_view::npos) list.named_.push_back(HeaderDigits(*first));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  return list;
+}
+
+bool PageList::Contains(int page) const {
+  if (Everything()) return true;
+  for (const Range& range : ranges_)
+    if (page >= range.first && page <= range.last) return true;
+  return false;
+}
+
+}  // namespace capture

@@ -1,0 +1,77 @@
+#include "capture/service_json.h"
+
+#include <cstdio>
+
+namespace capture {
+namespace {
+
+std::string Hex(int value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value & 0xFFFF);
+  return text;
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
+  std::string json = "{\n  \"source\": " + JsonString(record.source) + ",\n  \"started\": \"" +
+                     IsoTime(record.times.WallOf(record.started)) + "\",\n  \"ended\": \"" +
+                     IsoTime(record.times.WallOf(record.ended)) + "\",\n  \"pages\": [";
+  int page = -1;
+  for (const auto& [key, entry] : record.map->Entries()) {
+    if (!record.pages.Contains(key.page)) continue;
+    if (key.page != page) {
+      if (page >= 0) json += "\n      ]\n    },";
+      page = key.page;
+      json += "\n    {\n      \"page\": \"" + PageName(page) + "\",\n      \"subpages\": [";
+    } else {
+      json += ",";
+    }
+    const cache::CachedPage* cached = record.cache->Find(key);
+    json += "\n        {\"subcode\": \"" + Hex(key.subcode, 4) + "\", \"controlBits\": \"" +
+            Hex(entry.controlBits, 4) +
+            "\", \"nationalOption\": " + std::to_string(entry.nationalOption) +
+            ", \"firstSeen\": \"" + IsoTime(record.times.WallOf(entry.firstSeen)) +
+            "\", \"lastSeen\": \"" + IsoTime(record.times.WallOf(entry.lastSeen)) +
+            "\", \"headersSeen\": " + std::to_string(entry.sightings) +
+            ", \"receptions\": " + std::to_string(cached ? cached->receptions : 0) +
+            ", \"versions\": " + std::to_string(cached ? cached->version : 0) + ", \"files\": [";
+    const auto found = files.find(key);
+    if (found != files.end()) {
+      bool first = true;
+      for (const std::string& name : found->second) {
+        json += (first ? "" : ", ") + JsonString(name);
+        first = false;
+      }
+    }
+    json += "]}";
+  }
+  if (page >= 0) json += "\n      ]\n    }";
+  json += "\n  ],\n  \"missing\": [";
+  bool first = true;
+  for (const std::string& name : record.missing) {
+    json += (first ? "" : ", ") + JsonString(name);
+    first = false;
+  }
+  return json + "]\n}\n";
+}
+
+}  // namespace capture

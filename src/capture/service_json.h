@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "capture/archive_folder.h"
+
+namespace capture {
+
+// service.json: the source, the time span, then every page of the service map that was asked
+// for with each of its subpages: control bits, national option, first and last seen, receptions,
+// versions and the files written for it.
+std::string ServiceJson(const CaptureRecord& record, const FilesOf& files);
+
+// A JSON string literal, quotes included.
+std::string JsonString(const std::string& text);
+
+}  // namespace capture

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "archive/exporters.h"
+#include "archive_pages.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using archive::ArchivedPage;
+using archive::ExportFormat;
+
+std::string ExportHtml(const std::vector<ArchivedPage>& pages,
+                       const archive::ExportOptions& options = {}) {
+  const auto bytes = archive::ExportPages(ExportFormat::kHtml, pages, options);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing past
+// U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = -1;
+    if (lead < 0x80)
+      extra = 0;
+    else if (lead >= 0xC2 && lead < 0xE0)
+      extra = 1;
+    else if (lead >= 0xE0 && lead < 0xF0)
+      extra = 2;
+    else if (lead >= 0xF0 && lead < 0xF5)
+      extra = 3;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[extra] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// The values of every attribute starting with `opening` (such as `href="`), in order.
+std::vector<std::string> Values(const std::string& html, std::string_view opening) {
+  std::vector<std::string> found;
+  for (std::size_t at = html.find(opening); at != std::string::npos;
+       at = html.find(opening, at + 1)) {
+    const std::size_t start = at + opening.size();
+    found.push_back(html.substr(start, html.find('"', start) - start));
+  }
+  return found;
+}
+
+TEST(HtmlExport, SelfContainedEscapedUtf8WithNoScript) {
+  const std::string html =
+      ExportHtml({support::PageOfRows({"        <b>&amp;\"", "\x17\x21\x7E\x7F", "caf\x23 \x7F"})});
+  EXPECT_TRUE(IsUtf8(html));
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_NE(html.find("&lt;b&gt;&amp;amp;&quot;"), std::string::npos);
+  for (const char* absent : {"<script", "http:", "https:", "src=", "url(", "@import"})
+    EXPECT_EQ(html.find(absent), std::string::npos) << absent;
+  EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+  // Mosaics as sextant characters, the French set's letters as themselves.
+  EXPECT_NE(html.find("\U0001FB00"), std::string::npos);
+  EXPECT_NE(html.find("\U0001FB3B"), std::string::npos);
+  EXPECT_NE(html.find("café"), std::string::npos);
+}
+
+TEST(HtmlExport, ColoursDoubleHeightFlashAndConcealAsStyles) {
+  const ArchivedPage page =
+      support::PageOfRows({"", "\x01\x1D\x04\x0DTitre", "", "\x08Vite", "\x18secret"});
+  const std::string html = ExportHtml({page});
+  EXPECT_NE(html.find(".f1{color:#FF0000}"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"f4 b1 dh\">Titre"), std::string::npos) << html;
+  EXPECT_NE(html.find("<span class=\"f7 b0 fl\">Vite"), std::string::npos);
+  EXPECT_EQ(html.find("secret"), std::string::npos);
+  archive::ExportOptions revealed;
+  revealed.reveal = true;
+  EXPECT_NE(ExportHtml({page}, revealed).find("secret"), std::string::npos);
+}
+
+TEST(HtmlExport, SubpagesInOneDocumentEachReachable) {
+  std::vector<ArchivedPage> pages;
+  for (int subcode : {1, 2, 3}) {
+    ArchivedPage page = support::PageOfRows({"", "Sous-page " + std::to_string(subcode)});
+    page.subcode = subcode;
+    pages.push_back(page);
+  }
+  const std::string html = ExportHtml(pages);
+  for (const char* id : {"s0001", "s0002", "s0003"}) {
+    EXPECT_NE(html.find("id=\"" + std::string(id) + "\""), std::string::npos);
+    EXPECT_NE(html.find("href=\"#" + std::string(id) + "\""), std::string::npos);
+  }
+  EXPECT_LT(html.find("Sous-page 1"), html.find("Sous-page 2"));
+}
+
+TEST(HtmlExport, PageNumbersLinkOnlyWhereTheArchiveHasThePage) {
+  const ArchivedPage page =
+      support::PageOfRows({"", "Voir 101 et 102, pas 1010 ni 999", "\x17\x31\x30\x31"});
+  archive::ExportOptions options;
+  options.linkFor = [](int n) { return n == 101 ? std::string("P101.html") : ""; };
+  const std::string html = ExportHtml({page}, options);
+  EXPECT_EQ(Values(html, "<a href=\""), std::vector<std::string>{"P101.html"});
+  EXPECT_EQ(ExportHtml({page}).find("P101"), std::string::npos);
+}
+
+class RecordedHtmlExport : public support::RecordedDataTest {};
+
+// The French recording as a site: one file per page, every link of every file resolves to a file
+// of the site or a subpage in it.
+TEST_F(RecordedHtmlExport, EveryLinkOfAnExportedSiteResolves) {
+  std::map<int, std::vector<ArchivedPage>> byPage;
+  for (const ArchivedPage& page : support::RecordedPages(DataDir() / "t42/arte-tnt-fr.t42"))
+    byPage[page.page].push_back(page);
+  const auto fileOf = [](int page) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03X.html", page);
+    return std::string(name);
+  };
+  archive::ExportOptions options;
+  options.linkFor = [&](int number) {
+    const int page = (number / 100) << 8 | (number / 10 % 10) << 4 | number % 10;
+    return byPage.contains(page) ? fileOf(page) : std::string();
+  };
+  const support::ScratchFolder site;
+  for (const auto& [page, subpages] : byPage) {
+    const auto bytes = archive::ExportPages(ExportFormat::kHtml, subpages, options);
+    support::WriteAll(site / fileOf(page), {bytes.begin(), bytes.end()});
+  }
+  int links = 0;
+  for (const auto& [page, subpages] : byPage) {
+    const auto bytes = support::ReadAll(site / fileOf(page));
+    const std::string html(bytes.begin(), bytes.end());
+    ASSERT_TRUE(IsUtf8(html)) << fileOf(page);
+    for (const std::string& href : Values(html, "href=\"")) {
+      ++links;
+      const std::size_t hash = href.find('#');
+      const std::string file = href.substr(0, hash);
+      const std::string target = file.empty() ? fileOf(page) : file;
+      EXPECT_TRUE(std::filesystem::is_regular_file(site / target))
+          << href << " in " << fileOf(page);
+      if (hash != std::string::npos) {
+        const auto targetBytes = support::ReadAll(site / target);
+        EXPECT_NE(std::string(targetBytes.begin(), targetBytes.end())
+                      .find("id=\"" + href.substr(hash + 1) + "\""),
+                  std::string::npos)
+            << href;
+      }
+    }
+  }
+  EXPECT_GT(links, 5);
+  const auto index = support::ReadAll(site / "P100.html");
+  EXPECT_NE(std::string(index.begin(), index.end()).find("href=\"P101.html\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "archive/exporters.h"
+#include "archive_pages.h"
+
+namespace {
+
+using archive::ArchivedPage;
+using archive::ExportFormat;
+using nlohmann::json;
+
+json ExportJson(const ArchivedPage& page, const archive::ExportOptions& options = {}) {
+  const auto bytes = archive::ExportPages(ExportFormat::kJson, std::span(&page, 1), options);
+  return json::parse(bytes.begin(), bytes.end());
+}
+
+TEST(JsonExport, PageFieldsAndEveryCell) {
+  ArchivedPage page = support::PageOfRows({"        P1F0"});
+  page.page = 0x1F0;
+  page.subcode = 0x3F7F;
+  page.controlBits = 1 << 4 | 1 << 8 | 1 << 11 | 1 << 12;
+  page.received = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + std::chrono::hours(20);
+  const json out = ExportJson(page);
+  EXPECT_EQ(out["page"], "1F0");
+  EXPECT_EQ(out["subcode"], "3F7F");
+  EXPECT_EQ(out["controlBits"], json({"C4", "C8", "C11", "C12"}));
+  EXPECT_EQ(out["nationalOption"], 1);
+  EXPECT_EQ(out["characterSet"], "French");
+  EXPECT_EQ(out["received"], "2026-12-15T20:00:00Z");
+  ASSERT_EQ(out["rows"].size(), 24u);
+  for (const json& row : out["rows"]) EXPECT_EQ(row["cells"].size(), 40u);
+  EXPECT_EQ(ExportJson(support::PageOfRows({}))["received"], nullptr);
+}
+
+TEST(JsonExport, CellsSayWhatTheyShowAndHow) {
+  const ArchivedPage page =
+      support::PageOfRows({"", "\x01\x1D\x03\x0D\x7B", "", "\x08\x18\x40", "\x14\x7F\x1A\x21\x41"});
+  const json rows = ExportJson(page)["rows"];
+  const json letter = rows[1]["cells"][4];
+  EXPECT_EQ(letter["code"], 0x7B);
+  EXPECT_EQ(letter["character"], "â");
+  EXPECT_EQ(letter["foreground"], "yellow");
+  EXPECT_EQ(letter["background"], "red");
+  EXPECT_EQ(letter["size"], "double height, upper half");
+  EXPECT_EQ(rows[2]["cells"][4]["size"], "double height, lower half");
+  const json hidden = rows[3]["cells"][2];
+  EXPECT_EQ(hidden["character"], "à");
+  EXPECT_TRUE(hidden["flash"]);
+  EXPECT_TRUE(hidden["conceal"]);
+  const json mosaic = rows[4]["cells"][1];
+  EXPECT_TRUE(mosaic["mosaic"]);
+  EXPECT_EQ(mosaic["sextants"], 63);
+  EXPECT_FALSE(mosaic["separated"]);
+  EXPECT_EQ(mosaic["character"], " ");
+  EXPECT_TRUE(rows[4]["cells"][3]["separated"]);
+  EXPECT_EQ(rows[4]["cells"][4]["character"], "A");
+  EXPECT_FALSE(rows[4]["cells"][4]["mosaic"]);
+  archive::ExportOptions sextants;
+  sextants.mosaics = archive::MosaicText::kSextants;
+  EXPECT_EQ(ExportJson(page, sextants)["rows"][4]["cells"][1]["character"], "\u2588");
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte value in every national set: the document stays valid JSON and each cell says its
+// byte.
+TEST(JsonExport, EveryByteInEverySetParses) {
+  ArchivedPage page = support::PageOfRows({});
+  for (std::size_t i = 0; i < page.rows.size(); ++i) page.rows[i] = static_cast<std::uint8_t>(i);
+  page.rows[40] = '"';  // a row starts as text
+  for (int subset = 0; subset < teletext::kNationalSubsetCount; ++subset) {
+    page.subset = static_cast<teletext::NationalSubset>(subset);
+    const json rows = ExportJson(page)["rows"];
+    EXPECT_EQ(rows[1]["cells"][0]["code"], 34);
+    EXPECT_EQ(rows[1]["cells"][0]["character"], "\"");
+    EXPECT_EQ(rows[23]["cells"][39]["code"], 959 % 256);
+  }
+}
+
+}  // namespace

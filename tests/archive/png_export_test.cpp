@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "archive/exporters.h"
+#include "archive_pages.h"
+#include "support/recorded_data_test.h"
+#include "view/tv_renderer.h"
+
+namespace {
+
+using archive::ArchivedPage;
+using archive::ExportFormat;
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// libpng's own reading of the file.
+Decoded DecodePng(const std::vector<std::uint8_t>& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Decoded decoded;
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+    ADD_FAILURE() << "not a PNG: " << image.message;
+    return decoded;
+  }
+  image.format = PNG_FORMAT_RGB;
+  decoded.width = static_cast<int>(image.width);
+  decoded.height = static_cast<int>(image.height);
+  decoded.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr) == 0)
+    ADD_FAILURE() << "PNG unreadable: " << image.message;
+  return decoded;
+}
+
+// Every pixel of the file against the renderer's picture at scale 1, each enlarged pixel a
+// square of scale x scale.
+void ExpectRendererPicture(const ArchivedPage& page, int scale, bool reveal) {
+  SCOPED_TRACE("scale " + std::to_string(scale) + (reveal ? ", revealed" : ""));
+  view::Picture drawn;
+  view::DrawTvPage(page.rows, drawn, {.reveal = reveal, .subset = page.subset});
+  archive::ExportOptions options;
+  options.scale = scale;
+  options.reveal = reveal;
+  const Decoded decoded =
+      DecodePng(archive::ExportPages(ExportFormat::kPng, std::span(&page, 1), options));
+  ASSERT_EQ(decoded.width, drawn.Width() * scale);
+  ASSERT_EQ(decoded.height, drawn.Height() * scale);
+  int wrong = 0;
+  for (int y = 0; y < decoded.height; ++y)
+    for (int x = 0; x < decoded.width; ++x) {
+      const std::uint32_t pixel = drawn.Pixel(x / scale, y / scale);
+      const std::uint8_t* got = &decoded.rgb[static_cast<std::size_t>((y * decoded.width + x) * 3)];
+      if (got[0] != (pixel >> 16 & 0xFF) || got[1] != (pixel >> 8 & 0xFF) ||
+          got[2] != (pixel & 0xFF))
+        ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(PngExport, PixelsAreTheRenderersAtEveryScaleWithAndWithoutReveal) {
+  const ArchivedPage page =
+      support::PageOfRows({"        P100 T\x01\xE9l\xE9"
+                           "texte",
+                           "\x0D\x03Grand titre", "", "\x11\x7F\x35\x6A\x19\x1A\x7F\x21",
+                           "\x18"
+                           "Cach\x7B",
+                           "\x08"
+                           "Clignote \x12"
+                           "6 7"});
+  for (int scale = 1; scale <= 4; ++scale)
+    for (bool reveal : {false, true}) ExpectRendererPicture(page, scale, reveal);
+}
+
+TEST(PngExport, ConcealedTextChangesThePictureOnlyWhenRevealed) {
+  const ArchivedPage page = support::PageOfRows({"", "\x18secret"});
+  const ArchivedPage blank = support::PageOfRows({"", "\x18"});
+  const auto png = [](const ArchivedPage& p, bool reveal) {
+    archive::ExportOptions options;
+    options.reveal = reveal;
+    return DecodePng(archive::ExportPages(ExportFormat::kPng, std::span(&p, 1), options)).rgb;
+  };
+  EXPECT_EQ(png(page, false), png(blank, false));
+  EXPECT_NE(png(page, true), png(blank, true));
+}
+
+class RecordedPngExport : public support::RecordedDataTest {};
+
+TEST_F(RecordedPngExport, FrenchBroadcastPageInItsNationalSet) {
+  const auto pages = support::RecordedPages(DataDir() / "t42/arte-tnt-fr.t42");
+  ASSERT_FALSE(pages.empty());
+  ExpectRendererPicture(pages.front(), 2, false);
+}
+
+}  // namespace

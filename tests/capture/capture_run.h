@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace capturetest {
+
+// What one run of the program gave.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments);
+
+// The folder a run made inside `out`: the only one there (empty path when there is none).
+std::filesystem::path RunFolder(const std::filesystem::path& out);
+
+// The files of a folder with this extension, names only.
+std::vector<std::string> FilesEndingWith(const std::filesystem::path& folder,
+                                         const std::string& extension);
+
+}  // namespace capturetest

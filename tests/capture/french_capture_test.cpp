@@ -1,0 +1,56 @@
+// The tool on the French recording captures exactly the pages and subpages the recording
+// carries, read here from the packets independently of the chip and the engine.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "capture/page_list.h"
+#include "capture_run.h"
+#include "support/broadcast_pages.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
+#include "teletext/t42_packet.h"
+#include "teletext/t42_reader.h"
+
+namespace {
+
+class FrenchCaptureTest : public support::RecordedDataTest {};
+
+std::string FileOf(int page, int subcode) {
+  char name[32];
+  std::snprintf(name, sizeof name, "P%03X-%04X.btx", page, subcode);
+  return name;
+}
+
+TEST_F(FrenchCaptureTest, CapturesExactlyThePagesTheRecordingCarries) {
+  const auto path = DataDir() / "t42/arte-tnt-fr.t42";
+  const auto packets = teletext::ReadT42(support::ReadAll(path), teletext::PacketSpacing(175));
+  // Live pages change between transmissions: any transmission's text counts.
+  std::map<std::string, std::set<std::string>> versions;
+  for (std::size_t end = 1; end <= packets.size(); ++end) {
+    const auto address = teletext::DecodeAddress(packets[end - 1]);
+    if (end < packets.size() && !(address && address->row == 0)) continue;
+    const std::vector<teletext::Packet> prefix(packets.begin(), packets.begin() + end);
+    for (const auto& page : support::AssemblePages(prefix))
+      versions[FileOf(page.number, page.subcode)].insert(
+          std::string(page.bytes.begin() + 40, page.bytes.end()));
+  }
+  std::vector<std::string> expected;
+  for (const auto& [name, texts] : versions) expected.push_back(name);
+
+  support::ScratchFolder out;
+  const auto run = capturetest::RunProgram(
+      {"--source", path.string(), "--subpages", "--format", "btx", "--out", out.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto folder = capturetest::RunFolder(out.Path());
+  ASSERT_EQ(capturetest::FilesEndingWith(folder, ".btx"), expected);
+  for (const std::string& name : expected) {
+    const support::Bytes bytes = support::ReadAll(folder / name);
+    ASSERT_EQ(bytes.size(), 960u) << name;
+    EXPECT_TRUE(versions[name].contains(std::string(bytes.begin() + 40, bytes.end()))) << name;
+  }
+}
+
+}  // namespace
