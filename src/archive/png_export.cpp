@@ -55,8 +55,7 @@ __attribute__((target_clones("avx2", "default"))) bool IndexTeletextColours(
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t place = TeletextPlace(pixels[i]);
     strange |= TeletextColour(place) ^ pixels[i];
-    for (std::uint32_t code = 0; code < view::PageColour.size(); ++code)  // no variable shift
-      used |= static_cast<std::uint32_t>(place == code) << code;
+    used |= 1u << place;
     indices[i] = static_cast<std::uint8_t>(place);
   }
   if (strange != 0) return false;
@@ -171,6 +170,7 @@ bool WritePalettePng(Bytes& bytes, png_uint_32 width, png_uint_32 height, int de
   png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_set_check_for_invalid_index(png, 0);  // every index is in the palette by construction
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
