@@ -43,8 +43,9 @@ static_assert([] {
 }());
 
 // The renderer paints only the eight teletext colours: each pixel's index comes straight from its
-// bits. The palette holds the colours used, in code order, and `compact` takes a place to its
-// index there. False, with `out` unfinished, when some pixel is another colour.
+// bits, in a loop the compiler vectorises (with AVX2's shifts where the processor has them).
+// `compact` takes a place to its index in the palette. False, with `out` unfinished, when some
+// pixel is another colour.
 __attribute__((target_clones("avx2", "default"))) bool IndexTeletextColours(
     const std::uint32_t* pixels, std::size_t count, IndexedPicture& out,
     std::array<std::uint8_t, 256>& compact) {
