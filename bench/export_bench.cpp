@@ -104,9 +104,12 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(archive::ExportPages(format, std::span(&page, 1), options));
     });
     all += seconds;
-    std::printf("%-5s %8.0f pages/s, %5.2f x the picture's drawing time\n",
+    std::size_t bytes = 0;
+    for (const auto& page : Pages())
+      bytes += archive::ExportPages(format, std::span(&page, 1), options).size();
+    std::printf("%-5s %8.0f pages/s, %5.2f x the picture's drawing time, %8zu bytes in all\n",
                 std::string(archive::ExtensionOf(format)).c_str(), count / seconds,
-                seconds / drawing);
+                seconds / drawing, bytes);
   }
   std::printf(
       "all seven formats: %.1f ms for %.1f s of airtime = %.0f x real time (goal >= 1000)\n",

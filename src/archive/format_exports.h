@@ -21,7 +21,8 @@ Bytes ExportPng(const ArchivedPage& page, const ExportOptions& options);
 Bytes ExportTti(std::span<const ArchivedPage> subpages);
 Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& options);
 
-// The television renderer's picture of the page, enlarged options.scale times (1-4).
-view::Picture ExportPicture(const ArchivedPage& page, const ExportOptions& options);
+// A picture of up to 256 colours as a PNG with a palette, each pixel a square of scale x scale
+// (1-4). Throws std::runtime_error for more colours or a null picture.
+Bytes PngOfPicture(const view::Picture& picture, int scale);
 
 }  // namespace archive

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "archive/cell_text.h"
@@ -69,23 +71,70 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-struct CellHtml {
-  std::string style;  // CSS classes
-  std::string text;   // escaped
+// A cell's look: what its CSS classes say. Kept as values rather than the class text so that
+// comparing neighbours and building a row cost no allocation.
+struct CellStyle {
+  int foreground = 7;
+  int background = 0;
+  bool flash = false;
+  bool doubleHeight = false;
   bool mosaic = false;
-  std::string link;  // the href of the page number the cell belongs to, or empty
+
+  bool operator==(const CellStyle&) const = default;
 };
+
+void AppendClasses(std::string& out, const CellStyle& style) {
+  out += 'f';
+  out += static_cast<char>('0' + style.foreground);
+  out += " b";
+  out += static_cast<char>('0' + style.background);
+  if (style.flash) out += " fl";
+  if (style.doubleHeight) out += " dh";
+  if (style.mosaic) out += " m";
+}
+
+struct CellHtml {
+  CellStyle style;
+  std::array<char, 8> text{};  // escaped UTF-8: one character, at most "&quot;"
+  std::size_t length = 0;
+  const std::string* link = nullptr;  // the href of the page number the cell belongs to
+
+  std::string_view Text() const { return {text.data(), length}; }
+};
+
+void SetText(CellHtml& cell, std::string_view text) {
+  cell.length = text.size();
+  std::copy(text.begin(), text.end(), cell.text.begin());
+}
+
+// One character, escaped.
+void SetCharacter(CellHtml& cell, char32_t c) {
+  switch (c) {
+    case U'&':
+      return SetText(cell, "&amp;");
+    case U'<':
+      return SetText(cell, "&lt;");
+    case U'>':
+      return SetText(cell, "&gt;");
+    case U'"':
+      return SetText(cell, "&quot;");
+    default:
+      return SetText(cell, Utf8(c));
+  }
+}
 
 bool IsDigitCell(const view::TvCell& cell, bool reveal) {
   return !IsMosaic(cell) && cell.code >= '0' && cell.code <= '9' &&
          cell.part != view::CellPart::kLowerHalf && (reveal || !cell.conceal);
 }
 
-// Page numbers (three digits alone, 100-899) linked where the archive holds that page.
-void MarkLinks(std::span<const view::TvCell> row, std::vector<CellHtml>& cells,
-               const ExportOptions& options) {
+// Page numbers (three digits alone, 100-899) linked where the archive holds that page; `hrefs`
+// keeps the escaped links the cells point to, room made first so that none moves.
+void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
+               const ExportOptions& options, std::vector<std::string>& hrefs) {
   if (!options.linkFor) return;
   const int width = static_cast<int>(row.size());
+  hrefs.reserve(row.size() / 3 + 1);
   for (int c = 0; c < width;) {
     int end = c;
     while (end < width && IsDigitCell(row[static_cast<std::size_t>(end)], options.reveal)) ++end;
@@ -95,56 +144,64 @@ void MarkLinks(std::span<const view::TvCell> row, std::vector<CellHtml>& cells,
         number = number * 10 + (row[static_cast<std::size_t>(i)].code - '0');
       if (number >= page::kFirstPage && number <= page::kLastPage) {
         const std::string href = options.linkFor(number);
-        if (!href.empty())
-          for (int i = c; i < end; ++i) cells[static_cast<std::size_t>(i)].link = Escape(href);
+        if (!href.empty()) {
+          hrefs.push_back(Escape(href));
+          for (int i = c; i < end; ++i) cells[static_cast<std::size_t>(i)].link = &hrefs.back();
+        }
       }
     }
     c = end == c ? c + 1 : end;
   }
 }
 
-std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
-                    const ExportOptions& options) {
-  std::vector<CellHtml> cells;
-  for (const view::TvCell& cell : row) {
-    CellHtml out;
-    out.style =
-        Join({"f", std::to_string(cell.foreground & 7), " b", std::to_string(cell.background & 7)});
-    if (cell.part == view::CellPart::kLowerHalf) {
-      out.text.push_back(' ');
-    } else {
-      if (cell.flash) out.style += " fl";
-      if (cell.part == view::CellPart::kUpperHalf) out.style += " dh";
-      out.mosaic = IsMosaic(cell);
-      if (out.mosaic) out.style += " m";
-      out.text =
-          Escape(Utf8(CellCharacter(cell, page.subset, MosaicText::kSextants, options.reveal)));
-    }
-    cells.push_back(std::move(out));
-  }
-  MarkLinks(row, cells, options);
+bool SameLink(const std::string* a, const std::string* b) {
+  return a == b || (a != nullptr && b != nullptr && *a == *b);
+}
 
-  std::string html = "<div class=\"r\">";
-  std::string openLink;
-  for (std::size_t i = 0; i < cells.size();) {
-    if (cells[i].link != openLink) {
-      if (!openLink.empty()) html += "</a>";
+void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const ArchivedPage& page,
+                   const ExportOptions& options) {
+  std::array<CellHtml, page::kColumns> cells;
+  const std::size_t width = std::min(row.size(), cells.size());
+  for (std::size_t i = 0; i < width; ++i) {
+    const view::TvCell& cell = row[i];
+    CellHtml& out = cells[i];
+    out.style.foreground = cell.foreground & 7;
+    out.style.background = cell.background & 7;
+    if (cell.part == view::CellPart::kLowerHalf) {
+      SetText(out, " ");
+    } else {
+      out.style.flash = cell.flash;
+      out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
+      out.style.mosaic = IsMosaic(cell);
+      SetCharacter(out, CellCharacter(cell, page.subset, MosaicText::kSextants, options.reveal));
+    }
+  }
+  std::vector<std::string> hrefs;
+  MarkLinks(row.first(width), std::span(cells).first(width), options, hrefs);
+
+  html += "<div class=\"r\">";
+  const std::string* openLink = nullptr;
+  for (std::size_t i = 0; i < width;) {
+    if (!SameLink(cells[i].link, openLink)) {
+      if (openLink != nullptr) html += "</a>";
       openLink = cells[i].link;
-      if (!openLink.empty()) html += Join({"<a href=\"", openLink, "\">"});
+      if (openLink != nullptr) html.append("<a href=\"").append(*openLink).append("\">");
     }
     // A run of text cells alike in look and link shares one span.
     std::size_t end = i + 1;
-    if (!cells[i].mosaic)
-      while (end < cells.size() && !cells[end].mosaic && cells[end].style == cells[i].style &&
-             cells[end].link == cells[i].link)
+    if (!cells[i].style.mosaic)
+      while (end < width && !cells[end].style.mosaic && cells[end].style == cells[i].style &&
+             SameLink(cells[end].link, cells[i].link))
         ++end;
-    html += Join({"<span class=\"", cells[i].style, "\">"});
-    for (std::size_t k = i; k < end; ++k) html += cells[k].text;
+    html += "<span class=\"";
+    AppendClasses(html, cells[i].style);
+    html += "\">";
+    for (std::size_t k = i; k < end; ++k) html += cells[k].Text();
     html += "</span>";
     i = end;
   }
-  if (!openLink.empty()) html += "</a>";
-  return html + "</div>\n";
+  if (openLink != nullptr) html += "</a>";
+  html += "</div>\n";
 }
 
 }  // namespace
@@ -153,7 +210,9 @@ std::string RowHtml(std::span<const view::TvCell> row, const ArchivedPage& page,
 // Mosaics are Unicode sextant characters whatever options.mosaics says: blanks would lose them.
 Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& options) {
   const std::string number = Hex(subpages.front().page, 3);
-  std::string html = "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n";
+  std::string html;
+  html.reserve(8192 * subpages.size());  // about what a page's cells take
+  html += "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n";
   html += kHead;
   html +=
       Join({"<title>Page ", number, "</title>\n<style>\n", kStyle, ColourRules(), "</style>\n"});
@@ -173,7 +232,8 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
     html += "<div class=\"p\">\n";
     const view::TvCells cells = view::DecodeTvPage(page.rows);
     for (int row = 0; row < page::kPageRows; ++row)
-      html += RowHtml(
+      AppendRowHtml(
+          html,
           std::span(cells).subspan(static_cast<std::size_t>(row * page::kColumns), page::kColumns),
           page, options);
     html += "</div>\n</section>\n";

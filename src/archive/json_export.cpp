@@ -79,6 +79,37 @@ void AppendCell(std::string& out, const view::TvCell& cell, std::uint8_t code,
   out.append(", \"conceal\": ").append(Boolean(cell.conceal)).append("}");
 }
 
+bool SameCell(const view::TvCell& a, const view::TvCell& b) {
+  return a.code == b.code && a.separated == b.separated && a.foreground == b.foreground &&
+         a.background == b.background && a.flash == b.flash && a.conceal == b.conceal &&
+         a.part == b.part;
+}
+
+// The last cell written and its text: neighbouring cells are mostly alike (runs of spaces in
+// one colour), and copying the text again is much cheaper than building it.
+struct LastCell {
+  bool valid = false;
+  view::TvCell cell;
+  std::uint8_t code = 0;
+  std::string text;
+};
+
+void Put(Bytes& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+void PutCellOnce(Bytes& out, LastCell& last, const view::TvCell& cell, std::uint8_t code,
+                 const ArchivedPage& page, const ExportOptions& options) {
+  if (!last.valid || last.code != code || !SameCell(last.cell, cell)) {
+    last.valid = true;
+    last.cell = cell;
+    last.code = code;
+    last.text.clear();
+    AppendCell(last.text, cell, code, page, options);
+  }
+  Put(out, last.text);
+}
+
 }  // namespace
 
 // Every cell as a television decodes it, with the byte it comes from: "character" is what the
@@ -90,26 +121,35 @@ Bytes ExportJson(const ArchivedPage& page, const ExportOptions& options) {
   for (int n = 4; n <= 14; ++n)
     if ((page.controlBits >> n & 1) != 0)
       control.append(control.empty() ? "" : ", ").append(Quoted(Join({"C", std::to_string(n)})));
-  std::string out = "{\n";
-  out.append(" \"page\": ").append(Quoted(Hex(page.page, 3))).append(",\n");
-  out.append(" \"subcode\": ").append(Quoted(Hex(page.subcode, 4))).append(",\n");
-  out.append(" \"controlBits\": [").append(control).append("],\n");
-  out.append(" \"nationalOption\": ").append(std::to_string(page.nationalOption)).append(",\n");
-  out.append(" \"characterSet\": ").append(Quoted(teletext::SubsetName(page.subset))).append(",\n");
-  out.append(" \"received\": ").append(Received(page.received)).append(",\n");
-  out.append(" \"rows\": [\n");
+  std::string head = "{\n";
+  head.append(" \"page\": ").append(Quoted(Hex(page.page, 3))).append(",\n");
+  head.append(" \"subcode\": ").append(Quoted(Hex(page.subcode, 4))).append(",\n");
+  head.append(" \"controlBits\": [").append(control).append("],\n");
+  head.append(" \"nationalOption\": ").append(std::to_string(page.nationalOption)).append(",\n");
+  head.append(" \"characterSet\": ")
+      .append(Quoted(teletext::SubsetName(page.subset)))
+      .append(",\n");
+  head.append(" \"received\": ").append(Received(page.received)).append(",\n");
+  head.append(" \"rows\": [\n");
+  // Written straight into the file's bytes: a page of cells is large enough for a copy to count.
+  Bytes out;
+  out.reserve(192 * page::kPageBytes);  // about what a page of cells takes
+  Put(out, head);
+  LastCell last;
   for (int row = 0; row < page::kPageRows; ++row) {
-    out.append("  {\"row\": ").append(std::to_string(row)).append(", \"cells\": [\n");
+    Put(out, "  {\"row\": ");
+    Put(out, std::to_string(row));
+    Put(out, ", \"cells\": [\n");
     for (int column = 0; column < page::kColumns; ++column) {
       const auto at = static_cast<std::size_t>(row * page::kColumns + column);
-      out.append("   ");
-      AppendCell(out, cells[at], page.rows[at], page, options);
-      out.append(column + 1 < page::kColumns ? ",\n" : "\n");
+      Put(out, "   ");
+      PutCellOnce(out, last, cells[at], page.rows[at], page, options);
+      Put(out, column + 1 < page::kColumns ? ",\n" : "\n");
     }
-    out.append(row + 1 < page::kPageRows ? "  ]},\n" : "  ]}\n");
+    Put(out, row + 1 < page::kPageRows ? "  ]},\n" : "  ]}\n");
   }
-  out.append(" ]\n}\n");
-  return {out.begin(), out.end()};
+  Put(out, " ]\n}\n");
+  return out;
 }
 
 }  // namespace archive

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include "archive/exporters.h"
+#include "archive/format_exports.h"
 #include "archive_pages.h"
 #include "support/recorded_data_test.h"
 #include "view/tv_renderer.h"
@@ -84,6 +85,52 @@ TEST(PngExport, ConcealedTextChangesThePictureOnlyWhenRevealed) {
   };
   EXPECT_EQ(png(page, false), png(blank, false));
   EXPECT_NE(png(page, true), png(blank, true));
+}
+
+// Pictures the renderer never makes, through the general path: colours that are not the eight
+// teletext ones (a full green next to the teletext half green), and palettes of every bit depth
+// (2, 4, 16, 256 colours), at odd widths so that rows end inside a byte.
+TEST(PngExport, AnyPictureOfUpTo256ColoursKeepsItsPixels) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> colours;
+  };
+  std::vector<std::uint32_t> many;
+  for (int i = 0; i < 256; ++i) many.push_back(view::Rgb(i, 255 - i, i / 2));
+  const std::vector<Case> cases = {
+      {"two teletext colours", {view::Rgb(0, 0, 0), view::Rgb(255, 255, 255)}},
+      {"three teletext colours",
+       {view::Rgb(0, 128, 0), view::Rgb(255, 0, 255), view::Rgb(0, 0, 255)}},
+      {"full green beside half green", {view::Rgb(0, 255, 0), view::Rgb(0, 128, 0)}},
+      {"sixteen shades", std::vector<std::uint32_t>(many.begin(), many.begin() + 16)},
+      {"256 colours", many},
+  };
+  for (const Case& c : cases)
+    for (int scale : {1, 3}) {
+      SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(scale));
+      view::Picture picture(37, 9);
+      for (int i = 0; i < 37 * 9; ++i)
+        picture.Data()[i] = c.colours[static_cast<std::size_t>(i * 7 + i / 37) % c.colours.size()];
+      const Decoded decoded = DecodePng(archive::PngOfPicture(picture, scale));
+      ASSERT_EQ(decoded.width, 37 * scale);
+      ASSERT_EQ(decoded.height, 9 * scale);
+      int wrong = 0;
+      for (int y = 0; y < decoded.height; ++y)
+        for (int x = 0; x < decoded.width; ++x) {
+          const std::uint32_t pixel = picture.Pixel(x / scale, y / scale);
+          const auto at = static_cast<std::size_t>((y * decoded.width + x) * 3);
+          if (decoded.rgb[at] != (pixel >> 16 & 0xFF) ||
+              decoded.rgb[at + 1] != (pixel >> 8 & 0xFF) || decoded.rgb[at + 2] != (pixel & 0xFF))
+            ++wrong;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PngExport, MoreColoursThanAPaletteHoldsIsAnError) {
+  view::Picture picture(257, 1);
+  for (int i = 0; i < 257; ++i) picture.Data()[i] = view::Rgb(i % 256, i / 256, 7);
+  EXPECT_THROW(archive::PngOfPicture(picture, 1), std::runtime_error);
 }
 
 class RecordedPngExport : public support::RecordedDataTest {};
