@@ -9,8 +9,7 @@
 // What a decoded cell shows, as text: the part every text-like export shares.
 namespace archive {
 
-// Any Unicode character as UTF-8, the supplementary planes too (the sextants lie there).
-std::string Utf8(char32_t c);
+using teletext::Utf8;
 
 // The sextants of a mosaic code (bit 7 ignored): bit 0 top left, 1 top right, 2 middle left,
 // 3 middle right, 4 bottom left, 5 bottom right.

@@ -38,8 +38,6 @@ constexpr char32_t kFullBlock = U'■';
 
 }  // namespace
 
-// Every character of the sets lies in the Basic Multilingual Plane: three bytes at most; so do
-// those of the other teletext sets.
 std::string Utf8(char32_t c) {
   std::string out;
   if (c < 0x80) {
@@ -47,8 +45,13 @@ std::string Utf8(char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | c >> 6);
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
     out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }

@@ -39,7 +39,7 @@ int NationalPosition(std::uint8_t code);
 // codes, 8-bit codes) is a space.
 char32_t NationalCharacter(NationalSubset subset, std::uint8_t code);
 
-// A character of the Basic Multilingual Plane as UTF-8.
+// Any Unicode character as UTF-8, the supplementary planes too (the mosaics' sextants lie there).
 std::string Utf8(char32_t c);
 
 // The same character as UTF-8 text, for exports.
