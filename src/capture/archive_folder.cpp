@@ -1,12 +1,18 @@
 #include "capture/archive_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "capture/index_page.h"
 #include "capture/service_json.h"
@@ -54,29 +60,100 @@ std::string MakeRunFolder(const fs::path& out, const std::string& stamp, fs::pat
   return "Impossible de créer un dossier pour la capture dans « " + out.string() + " ».";
 }
 
-class Writer {
+// The run's folder, open for the files written into it.
+class OpenFolder {
  public:
-  explicit Writer(WrittenArchive& written) : written_(written) {}
-
-  // False once a write has failed; later writes are not tried.
-  bool Write(const std::string& name, std::span<const std::uint8_t> bytes) {
-    if (!written_.error.empty()) return false;
-    const page::FileResult result =
-        page::WriteFileAtomicallyUnsynced(written_.folder / name, bytes);
-    if (!result.ok) {
-      written_.error = result.error;
-      return false;
-    }
-    ++written_.fileCount;
-    return true;
+  explicit OpenFolder(const fs::path& folder)
+      : path_(folder), fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~OpenFolder() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  bool Write(const std::string& name, const std::string& text) {
-    return Write(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  page::FileResult Write(const std::string& name, std::span<const std::uint8_t> bytes) const {
+    return page::WriteNewFileAtomicallyUnsynced(fd_, path_, name, bytes);
   }
 
  private:
-  WrittenArchive& written_;
+  fs::path path_;
+  int fd_;
 };
+
+// One file to export and write: the pages it holds, in what format, under what name.
+struct FileJob {
+  archive::ExportFormat format;
+  std::span<const archive::ArchivedPage> pages;
+  std::string name;
+};
+
+unsigned WorkersFor(unsigned asked, std::size_t jobs) {
+  // Past a few threads the files' creation in one folder is the limit, not the exports.
+  constexpr unsigned kMostWorkers = 8;
+  unsigned workers =
+      asked != 0 ? asked : std::min(std::thread::hardware_concurrency(), kMostWorkers);
+  workers = std::max(workers, 1u);
+  return static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(jobs, 1)));
+}
+
+// Exports and writes the files on a few threads, each taking the next file not yet taken. The
+// first failure is the one told; the others stop before their next file. An exception from an
+// exporter is carried back to the caller's thread.
+void WriteFiles(const std::vector<FileJob>& jobs, const archive::ExportOptions& options,
+                unsigned workers, const OpenFolder& folder, WrittenArchive& written) {
+  std::atomic<std::size_t> next = 0;
+  std::atomic<int> count = 0;
+  std::atomic<bool> stop = false;
+  std::mutex failure;
+  std::exception_ptr thrown;
+  auto fail = [&](std::string error, std::exception_ptr exception) {
+    const std::lock_guard lock(failure);
+    if (!stop.exchange(true)) {
+      written.error = std::move(error);
+      thrown = exception;
+    }
+  };
+  auto work = [&] {
+    while (!stop.load(std::memory_order_relaxed)) {
+      const std::size_t at = next.fetch_add(1, std::memory_order_relaxed);
+      if (at >= jobs.size()) return;
+      const FileJob& job = jobs[at];
+      try {
+        const std::vector<std::uint8_t> bytes =
+            archive::ExportPages(job.format, job.pages, options);
+        const page::FileResult result = folder.Write(job.name, bytes);
+        if (!result.ok) return fail(result.error, nullptr);
+        count.fetch_add(1, std::memory_order_relaxed);
+      } catch (...) {
+        return fail({}, std::current_exception());
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    try {
+      for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: those already started, and this one, do the work.
+    }
+    work();
+  }
+  written.fileCount += count.load();
+  if (thrown) std::rethrow_exception(thrown);
+}
+
+bool WriteText(const std::string& name, const std::string& text, const OpenFolder& folder,
+               WrittenArchive& written) {
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const page::FileResult result = folder.Write(name, bytes);
+  if (!result.ok) {
+    written.error = result.error;
+    return false;
+  }
+  ++written.fileCount;
+  return true;
+}
 
 }  // namespace
 
@@ -97,12 +174,17 @@ archive::ArchivedPage ArchivedPageOf(const cache::PageKey& key, const cache::Cha
 
 WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
                             const std::vector<archive::ExportFormat>& formats,
-                            const archive::ExportOptions& options) {
+                            const archive::ExportOptions& options, unsigned workers) {
   WrittenArchive written;
   written.error =
       MakeRunFolder(out, NameStamp(record.times.WallOf(record.started)), written.folder);
   if (!written.error.empty()) return written;
-  Writer writer(written);
+  const OpenFolder folder(written.folder);
+  if (!folder.IsOpen()) {
+    written.error = "Impossible d'écrire dans le dossier « " + written.folder.string() +
+                    " » : " + std::generic_category().message(errno) + ".";
+    return written;
+  }
 
   std::vector<archive::ArchivedPage> pages;
   std::set<int> pageNumbers;
@@ -121,6 +203,16 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
     return FileName({HeaderDigits(shown), 0}, archive::ExportFormat::kHtml);
   };
 
+  // Every version's page made once, for all the formats.
+  std::vector<archive::ArchivedPage> versionPages;
+  versionPages.reserve(record.versions.size());
+  for (const CapturedVersion& version : record.versions)
+    versionPages.push_back(
+        ArchivedPageOf(version.key, version.image, record.times.WallOf(version.arrived)));
+
+  // The names are given here, in order, so that they and the lists of files of each page are
+  // the same however many threads write them.
+  std::vector<FileJob> jobs;
   for (const archive::ExportFormat format : formats) {
     std::size_t first = 0;
     while (first < pages.size()) {
@@ -129,30 +221,31 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
       if (archive::HoldsSubpages(format))
         while (end < pages.size() && pages[end].page == pages[first].page) ++end;
       const std::span<const archive::ArchivedPage> group(pages.data() + first, end - first);
-      const std::string name = FileName({pages[first].page, pages[first].subcode}, format);
-      if (!writer.Write(name, archive::ExportPages(format, group, exportOptions))) return written;
+      std::string name = FileName({pages[first].page, pages[first].subcode}, format);
       for (const archive::ArchivedPage& page : group)
         written.files[{page.page, page.subcode}].push_back(name);
+      jobs.push_back({format, group, std::move(name)});
       first = end;
     }
     std::set<std::string> versionNames;
-    for (const CapturedVersion& version : record.versions) {
-      const archive::ArchivedPage page =
-          ArchivedPageOf(version.key, version.image, record.times.WallOf(version.arrived));
-      const std::string stem = Stem(version.key).append("-").append(NameStamp(page.received));
+    for (std::size_t i = 0; i < versionPages.size(); ++i) {
+      const archive::ArchivedPage& page = versionPages[i];
+      const cache::PageKey& key = record.versions[i].key;
+      const std::string stem = Stem(key).append("-").append(NameStamp(page.received));
       const std::string extension = std::string(".").append(archive::ExtensionOf(format));
       std::string name = stem + extension;
       // Two versions within one second keep both.
       for (int n = 2; versionNames.contains(name); ++n)
         name = std::string(stem).append("-").append(std::to_string(n)).append(extension);
       versionNames.insert(name);
-      if (!writer.Write(name, archive::ExportPages(format, std::span(&page, 1), exportOptions)))
-        return written;
-      written.files[version.key].push_back(name);
+      written.files[key].push_back(name);
+      jobs.push_back({format, std::span(&page, 1), std::move(name)});
     }
   }
-  if (!writer.Write("index.html", IndexPage(record, written.files))) return written;
-  writer.Write("service.json", ServiceJson(record, written.files));
+  WriteFiles(jobs, exportOptions, WorkersFor(workers, jobs.size()), folder, written);
+  if (!written.error.empty()) return written;
+  if (!WriteText("index.html", IndexPage(record, written.files), folder, written)) return written;
+  WriteText("service.json", ServiceJson(record, written.files), folder, written);
   return written;
 }
 

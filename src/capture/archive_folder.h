@@ -33,7 +33,7 @@ using FilesOf = std::map<cache::PageKey, std::vector<std::string>>;
 
 struct WrittenArchive {
   std::filesystem::path folder;  // the run's own folder
-  FilesOf files;
+  FilesOf files;                 // after an error, the names that were to be written
   int fileCount = 0;
   // Why writing stopped, in French; empty when everything was written. Files written before
   // are whole; the one that failed is not left behind.
@@ -46,8 +46,10 @@ archive::ArchivedPage ArchivedPageOf(const cache::PageKey& key, const cache::Cha
 
 // Makes a new folder for the run inside `out`, named by the run's start, with one file per
 // page (or subpage) and format, every version with --changes, index.html and service.json.
+// The page files are exported and written by `workers` threads at once (0: one per core, at
+// most 8); the files and their bytes are the same for any number.
 WrittenArchive WriteArchive(const std::filesystem::path& out, const CaptureRecord& record,
                             const std::vector<archive::ExportFormat>& formats,
-                            const archive::ExportOptions& options);
+                            const archive::ExportOptions& options, unsigned workers = 0);
 
 }  // namespace capture

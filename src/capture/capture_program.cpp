@@ -43,9 +43,10 @@ struct Board {
 };
 
 // Sets `times` to the moment the board's clock starts from.
-Board OpenBoard(const CaptureOptions& options, TimeBase& times, std::ostream& err) {
+Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surroundings,
+                TimeBase& times, std::ostream& err) {
   Board board;
-  times.wallAt = std::chrono::system_clock::now();
+  times.wallAt = surroundings.now();
   if (options.bus) {
     board.clock = std::make_unique<chip::SteadyClock>();
     times.clockAt = board.clock->Now();
@@ -127,7 +128,7 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
                          " » n'existe pas (ou n'est pas un dossier) : créez-le d'abord.");
 
   TimeBase times;
-  Board board = OpenBoard(options, times, err);
+  Board board = OpenBoard(options, surroundings, times, err);
   if (!board.driver) return Fail(err, board.error);
 
   page::PageState state;
@@ -166,8 +167,8 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
   record.missing = run.Missing();
   record.subpages = options.subpages;
   record.changes = options.changes;
-  const WrittenArchive written =
-      WriteArchive(options.out, record, options.formats, options.exportOptions);
+  const WrittenArchive written = WriteArchive(options.out, record, options.formats,
+                                              options.exportOptions, surroundings.writers);
   if (!written.error.empty()) return Fail(err, written.error);
 
   surroundings.out << Summary(run, written, manual != nullptr) << '\n';

@@ -151,6 +151,32 @@ static FileResult WriteThroughTemporary(const fs::path& path, std::span<const st
   return {};
 }
 
+FileResult WriteNewFileAtomicallyUnsynced(int folderFd, const fs::path& folderPath,
+                                          const std::string& name,
+                                          std::span<const std::uint8_t> bytes) {
+  // The process's number is in the temporary name, as above, so that a temporary file of a run
+  // that was killed is told from this one's.
+  static const std::string kProcess = std::to_string(::getpid());
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary.assign(".").append(name).append(".tmp-").append(kProcess).append("-");
+    temporary.append(std::to_string(attempt));
+    fd = ::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return WriteError(folderPath / name, errno);
+  }
+  if (fd < 0) return WriteError(folderPath / name, EEXIST);
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
+    ::unlinkat(folderFd, temporary.c_str(), 0);
+    return WriteError(folderPath / name, error);
+  }
+  return {};
+}
+
 std::span<const std::uint8_t, kPageBytes> PageFileBytes(const PageState& state) {
   return std::span(state.PageBuffer).first<kPageBytes>();
 }

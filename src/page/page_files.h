@@ -66,6 +66,14 @@ FileResult WriteFileAtomically(const std::filesystem::path& path,
 FileResult WriteFileAtomicallyUnsynced(const std::filesystem::path& path,
                                        std::span<const std::uint8_t> bytes);
 
+// A file not there yet, into a folder this program has just made and alone writes to (`folder`
+// open as `folderFd`, named `folderPath` for the messages): the same temporary file and rename,
+// but none of the checks of an existing file, a link or a pipe under the name, which cannot be
+// there, and every path taken from the open folder.
+FileResult WriteNewFileAtomicallyUnsynced(int folderFd, const std::filesystem::path& folderPath,
+                                          const std::string& name,
+                                          std::span<const std::uint8_t> bytes);
+
 // The step that puts the bytes into the open temporary file: 0, or the errno of the failure.
 // Replaceable so that tests can play a disk that fills up halfway.
 using WriteAllBytes = std::function<int(int fd, std::span<const std::uint8_t> bytes)>;

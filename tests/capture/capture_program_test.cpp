@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,10 @@
 namespace {
 
 using capturetest::FilesEndingWith;
+using capturetest::ProgramRun;
 using capturetest::RunFolder;
 using capturetest::RunProgram;
+using capturetest::RunProgramWithWriters;
 
 std::string Row(const support::Bytes& page, int row) {
   return std::string(page.begin() + row * 40, page.begin() + row * 40 + 40);
@@ -194,6 +197,81 @@ TEST(CaptureProgramTest, AFullDiskStopsWithAMessageAndLeavesOnlyWholeFiles) {
   for (const std::string& name : support::NamesIn(folder)) {
     EXPECT_TRUE(name.ends_with(".btx")) << name;
     EXPECT_EQ(std::filesystem::file_size(folder / name), 960u) << name;
+  }
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, support::Bytes> FilesIn(const std::filesystem::path& folder) {
+  std::map<std::string, support::Bytes> files;
+  for (const std::string& name : support::NamesIn(folder))
+    files[name] = support::ReadAll(folder / name);
+  return files;
+}
+
+TEST(CaptureProgramTest, SeveralWritersWriteTheSameFilesAsOne) {
+  support::ScratchFolder out;
+  const auto recording = out / "changing.t42";
+  support::WriteAll(recording, ChangingPage100());
+  const std::string everyFormat = "btx,png,html,txt,t42,tti,json";
+  const std::vector<std::vector<std::string>> captures = {
+      {"--subpages", "--format", everyFormat},
+      {"--source", recording.string(), "--cycles", "2", "--changes", "--format", everyFormat},
+  };
+  int run = 0;
+  for (const auto& arguments : captures) {
+    std::map<unsigned, std::map<std::string, support::Bytes>> files;
+    for (const unsigned writers : {1u, 4u}) {
+      const auto folder = out / ("run" + std::to_string(++run));
+      std::filesystem::create_directory(folder);
+      std::vector<std::string> command = arguments;
+      command.insert(command.end(), {"--out", folder.string()});
+      const auto result = RunProgramWithWriters(command, writers);
+      ASSERT_EQ(result.status, 0) << result.err;
+      files[writers] = FilesIn(RunFolder(folder));
+    }
+    SCOPED_TRACE(arguments.front());
+    ASSERT_GT(files[1].size(), 20u);
+    ASSERT_EQ(files[1].size(), files[4].size());
+    for (const auto& [name, bytes] : files[1]) {
+      ASSERT_TRUE(files[4].contains(name)) << name;
+      EXPECT_TRUE(files[4][name] == bytes) << name;
+    }
+  }
+}
+
+TEST(CaptureProgramTest, AFullDiskUnderSeveralWritersLeavesOnlyWholeFiles) {
+  support::ScratchFolder out;
+  std::filesystem::create_directories(out / "whole");
+  std::filesystem::create_directories(out / "full");
+  const std::vector<std::string> arguments = {"--subpages", "--format", "btx,png,html,txt,json"};
+  auto to = [&](const char* folder) {
+    std::vector<std::string> command = arguments;
+    command.insert(command.end(), {"--out", (out / folder).string()});
+    return command;
+  };
+  ASSERT_EQ(RunProgramWithWriters(to("whole"), 1).status, 0);
+  const auto whole = FilesIn(RunFolder(out / "whole"));
+
+  ProgramRun run;
+  {
+    // Room for a page file (960 bytes), not for an HTML or JSON page.
+    const support::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.Active());
+    run = RunProgramWithWriters(to("full"), 4);
+  }
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("Impossible d'écrire"), std::string::npos) << run.err;
+  // One message: the first failure, not one per writer.
+  EXPECT_EQ(run.err.find("Impossible d'écrire"), run.err.rfind("Impossible d'écrire")) << run.err;
+  const auto folder = RunFolder(out / "full");
+  ASSERT_FALSE(folder.empty());
+  const auto left = FilesIn(folder);
+  EXPECT_FALSE(left.contains("index.html"));
+  EXPECT_FALSE(left.contains("service.json"));
+  // Every file left is whole (no temporary file either: its name starts with a dot).
+  for (const auto& [name, bytes] : left) {
+    ASSERT_TRUE(whole.contains(name)) << name;
+    EXPECT_TRUE(whole.at(name) == bytes) << name;
   }
 }
 

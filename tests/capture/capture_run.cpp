@@ -7,14 +7,32 @@
 
 namespace capturetest {
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+namespace {
+
+ProgramRun Run(const std::vector<std::string>& arguments, unsigned writers, bool fixedStart) {
   std::ostringstream out;
   std::ostringstream err;
+  capture::ProgramSurroundings surroundings{out, err};
+  surroundings.writers = writers;
+  if (fixedStart)
+    surroundings.now = [] {
+      return std::chrono::system_clock::time_point(std::chrono::seconds(1797366852));
+    };
   ProgramRun run;
-  run.status = capture::RunCaptureProgram(arguments, {out, err, false, [] { return false; }});
+  run.status = capture::RunCaptureProgram(arguments, surroundings);
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+  return Run(arguments, 0, false);
+}
+
+ProgramRun RunProgramWithWriters(const std::vector<std::string>& arguments, unsigned writers) {
+  return Run(arguments, writers, true);
 }
 
 std::filesystem::path RunFolder(const std::filesystem::path& out) {

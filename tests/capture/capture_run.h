@@ -14,6 +14,9 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments);
+// With the threads writing the archive given, and the capture started at a fixed time so that
+// two runs write the same names and bytes.
+ProgramRun RunProgramWithWriters(const std::vector<std::string>& arguments, unsigned writers);
 
 // The folder a run made inside `out`: the only one there (empty path when there is none).
 std::filesystem::path RunFolder(const std::filesystem::path& out);
