@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -151,17 +152,52 @@ static FileResult WriteThroughTemporary(const fs::path& path, std::span<const st
   return {};
 }
 
+// A file with no name yet, given its name once whole (linkat through /proc): nothing half-written
+// ever has a name, and one directory update instead of two. 0, the errno of a failure, or
+// EOPNOTSUPP when the system or the filesystem cannot.
+static int WriteThroughUnnamedFile(int folderFd, const std::string& name,
+                                   std::span<const std::uint8_t> bytes) {
+  static std::atomic<bool> unavailable = false;
+  if (unavailable.load(std::memory_order_relaxed)) return EOPNOTSUPP;
+  const int fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return error;
+    unavailable = true;
+    return EOPNOTSUPP;
+  }
+  int error = WriteAll(fd, bytes);
+  if (error == 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      error = errno;
+      // No /proc to name the file through.
+      if (error == ENOENT && ::access("/proc/self/fd", X_OK) != 0) {
+        unavailable = true;
+        error = EOPNOTSUPP;
+      }
+    }
+  }
+  // Unnamed, the file goes with its last descriptor.
+  ::close(fd);
+  return error;
+}
+
 FileResult WriteNewFileAtomicallyUnsynced(int folderFd, const fs::path& folderPath,
                                           const std::string& name,
                                           std::span<const std::uint8_t> bytes) {
+  const int unnamed = WriteThroughUnnamedFile(folderFd, name, bytes);
+  if (unnamed == 0) return {};
+  if (unnamed != EOPNOTSUPP) return WriteError(folderPath / name, unnamed);
   // The process's number is in the temporary name, as above, so that a temporary file of a run
   // that was killed is told from this one's.
   static const std::string kProcess = std::to_string(::getpid());
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary.assign(".").append(name).append(".tmp-").append(kProcess).append("-");
-    temporary.append(std::to_string(attempt));
+    std::string next = ".";
+    next.append(name).append(".tmp-").append(kProcess).append("-").append(std::to_string(attempt));
+    temporary = std::move(next);
     fd = ::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return WriteError(folderPath / name, errno);
   }

@@ -66,10 +66,12 @@ FileResult WriteFileAtomically(const std::filesystem::path& path,
 FileResult WriteFileAtomicallyUnsynced(const std::filesystem::path& path,
                                        std::span<const std::uint8_t> bytes);
 
-// A file not there yet, into a folder this program has just made and alone writes to (`folder`
-// open as `folderFd`, named `folderPath` for the messages): the same temporary file and rename,
-// but none of the checks of an existing file, a link or a pipe under the name, which cannot be
-// there, and every path taken from the open folder.
+// A file not there yet, into a folder this program has just made and alone writes to (open as
+// `folderFd`, named `folderPath` for the messages): none of the checks of an existing file, a
+// link or a pipe under the name, which cannot be there, and every path taken from the open
+// folder. The file gets its name only once whole: written unnamed (O_TMPFILE) and then linked,
+// or where the system cannot, through a temporary file and a rename as above. A name already
+// taken is refused with the first, replaced with the second.
 FileResult WriteNewFileAtomicallyUnsynced(int folderFd, const std::filesystem::path& folderPath,
                                           const std::string& name,
                                           std::span<const std::uint8_t> bytes);
