@@ -86,9 +86,9 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-// The temporary file renamed over the target; with sync, flushed to the disk first.
+// The temporary file, flushed to the disk, renamed over the target.
 static FileResult WriteThroughTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
-                                        const WriteAllBytes& write, bool sync);
+                                        const WriteAllBytes& write);
 
 FileResult ReadFailure(const fs::path& path, const std::string& reason) {
   return {false, FileMessage("Impossible de lire le fichier \"", path, reason), {}};
@@ -104,15 +104,11 @@ FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_
 
 FileResult WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
                                const WriteAllBytes& write) {
-  return WriteThroughTemporary(path, bytes, write, true);
-}
-
-FileResult WriteFileAtomicallyUnsynced(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  return WriteThroughTemporary(path, bytes, WriteAll, false);
+  return WriteThroughTemporary(path, bytes, write);
 }
 
 static FileResult WriteThroughTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
-                                        const WriteAllBytes& write, bool sync) {
+                                        const WriteAllBytes& write) {
   const fs::path target = Destination(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
@@ -141,14 +137,14 @@ static FileResult WriteThroughTemporary(const fs::path& path, std::span<const st
   if (exists) ::fchmod(fd, existing.st_mode & 0777);
 
   int error = write(fd, bytes);
-  if (error == 0 && sync && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
     return WriteError(path, error);
   }
-  if (sync) SyncFolder(folder);
+  SyncFolder(folder);
   return {};
 }
 

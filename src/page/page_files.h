@@ -60,18 +60,14 @@ FileResult WriteFailure(const std::filesystem::path& path, const std::string& re
 FileResult WriteFileAtomically(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
 
-// Many files at once (an archive of a whole service): the same through a temporary file and a
-// rename, so that a failure leaves no part of a file under its name, but the flushing left to
-// the system: waiting for the disk on every file would cost many times more than making them.
-FileResult WriteFileAtomicallyUnsynced(const std::filesystem::path& path,
-                                       std::span<const std::uint8_t> bytes);
-
 // A file not there yet, into a folder this program has just made and alone writes to (open as
 // `folderFd`, named `folderPath` for the messages): none of the checks of an existing file, a
 // link or a pipe under the name, which cannot be there, and every path taken from the open
 // folder. The file gets its name only once whole: written unnamed (O_TMPFILE) and then linked,
 // or where the system cannot, through a temporary file and a rename as above. A name already
-// taken is refused with the first, replaced with the second.
+// taken is refused with the first, replaced with the second. For many files at once (an
+// archive of a whole service) the flushing is left to the system: waiting for the disk on every
+// file would cost many times more than making them.
 FileResult WriteNewFileAtomicallyUnsynced(int folderFd, const std::filesystem::path& folderPath,
                                           const std::string& name,
                                           std::span<const std::uint8_t> bytes);
