@@ -4,6 +4,7 @@
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
+#include "archive/html_escape.h"
 #include "archive/join.h"
 #include "view/page_colour.h"
 
@@ -46,29 +47,6 @@ std::string ColourRules() {
     rules += Join({".f", n, "{color:#", rgb, "}.b", n, "{background:#", rgb, "}\n"});
   }
   return rules;
-}
-
-std::string Escape(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // A cell's look: what its CSS classes say. Kept as values rather than the class text so that
@@ -145,7 +123,7 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
       if (number >= page::kFirstPage && number <= page::kLastPage) {
         const std::string href = options.linkFor(number);
         if (!href.empty()) {
-          hrefs.push_back(Escape(href));
+          hrefs.push_back(HtmlEscaped(href));
           for (int i = c; i < end; ++i) cells[static_cast<std::size_t>(i)].link = &hrefs.back();
         }
       }

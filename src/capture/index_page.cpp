@@ -2,30 +2,11 @@
 
 #include <cstdio>
 
+#include "archive/html_escape.h"
+
 namespace capture {
 
-std::string HtmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
+using archive::HtmlEscaped;
 
 std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
   std::string html =

@@ -10,7 +10,4 @@ namespace capture {
 // seen; plain HTML that opens with no network and no script.
 std::string IndexPage(const CaptureRecord& record, const FilesOf& files);
 
-// Text made safe inside HTML.
-std::string HtmlEscaped(const std::string& text);
-
 }  // namespace capture

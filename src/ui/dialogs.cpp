@@ -16,6 +16,17 @@ const QString kAllFiles = QStringLiteral("Tous les fichiers (*)");
 // The folder of the last file chosen, kept between runs.
 const QString kLastFolder = QStringLiteral("fichiers/dossier");
 
+// Shows the dialog in the folder last used; the file chosen, whose folder is remembered.
+std::optional<QString> ChooseInLastFolder(QFileDialog& dialog) {
+  QSettings settings;
+  const QString folder = settings.value(kLastFolder).toString();
+  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().constFirst();
+  settings.setValue(kLastFolder, QFileInfo(chosen).absolutePath());
+  return chosen;
+}
+
 // A fresh dialog each time, so the name field is empty, in the folder last used. Qt's own dialog is
 // used rather than the desktop's: its name filters ignore case, so page.btx and PAGE.BTX are both
 // listed. Every file can be listed too, for names with other extensions.
@@ -31,13 +42,7 @@ std::optional<QString> AskFileName(QWidget* parent, const FileDialogSetup& setup
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilter(setup.filter + QStringLiteral(";;") + kAllFiles);
   dialog.setDefaultSuffix(setup.defaultSuffix);
-  QSettings settings;
-  const QString folder = settings.value(kLastFolder).toString();
-  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().constFirst();
-  settings.setValue(kLastFolder, QFileInfo(chosen).absolutePath());
-  return chosen;
+  return ChooseInLastFolder(dialog);
 }
 
 }  // namespace
@@ -77,14 +82,10 @@ std::optional<ExportChoice> ScreenDialogs::ExportFileName(QWidget* parent, const
     const auto index = types.indexOf(type);
     if (index >= 0 && index < suffixes.size()) dialog.setDefaultSuffix(suffixes[index]);
   });
-  QSettings settings;
-  const QString folder = settings.value(kLastFolder).toString();
-  if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().constFirst();
-  settings.setValue(kLastFolder, QFileInfo(chosen).absolutePath());
-  return ExportChoice{
-      chosen, static_cast<int>(std::max<qsizetype>(0, types.indexOf(dialog.selectedNameFilter())))};
+  const std::optional<QString> chosen = ChooseInLastFolder(dialog);
+  if (!chosen) return std::nullopt;
+  return ExportChoice{*chosen, static_cast<int>(std::max<qsizetype>(
+                                   0, types.indexOf(dialog.selectedNameFilter())))};
 }
 
 std::optional<QString> ScreenDialogs::FolderName(QWidget* parent, const QString& title) {
