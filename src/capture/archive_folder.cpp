@@ -49,12 +49,8 @@ std::string MakeRunFolder(const fs::path& out, const std::string& stamp, fs::pat
     if (::mkdir(folder.c_str(), 0777) == 0) return {};
     if (errno != EEXIST) {
       const int error = errno;
-      return "Impossible de créer le dossier « " + folder.string() + " » : " +
-             (error == ENOENT   ? std::string("le dossier n'existe pas")
-              : error == ENOSPC ? std::string("disque plein")
-              : error == EACCES ? std::string("accès refusé")
-                                : std::generic_category().message(error)) +
-             ".";
+      return "Impossible de créer le dossier « " + folder.string() +
+             " » : " + page::WriteReason(error) + ".";
     }
   }
   return "Impossible de créer un dossier pour la capture dans « " + out.string() + " ».";
@@ -182,7 +178,7 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
   const OpenFolder folder(written.folder);
   if (!folder.IsOpen()) {
     written.error = "Impossible d'écrire dans le dossier « " + written.folder.string() +
-                    " » : " + std::generic_category().message(errno) + ".";
+                    " » : " + page::WriteReason(errno) + ".";
     return written;
   }
 

@@ -53,7 +53,7 @@ std::string FileMessage(const char* action, const fs::path& path, const std::str
 constexpr const char* kNotRegular = "ce n'est pas un fichier ordinaire";
 
 FileResult WriteError(const fs::path& path, int error) {
-  return WriteFailure(path, Reason(error, false));
+  return WriteFailure(path, WriteReason(error));
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -89,6 +89,10 @@ void SyncFolder(const fs::path& folder) {
 // The temporary file, flushed to the disk, renamed over the target.
 static FileResult WriteThroughTemporary(const fs::path& path, std::span<const std::uint8_t> bytes,
                                         const WriteAllBytes& write);
+
+std::string WriteReason(int error) {
+  return Reason(error, false);
+}
 
 FileResult ReadFailure(const fs::path& path, const std::string& reason) {
   return {false, FileMessage("Impossible de lire le fichier \"", path, reason), {}};

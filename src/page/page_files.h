@@ -53,6 +53,8 @@ FileResult ReadFileBytes(const std::filesystem::path& path, std::size_t limit,
 // The errors of every file command: the file named, and the reason in French.
 FileResult ReadFailure(const std::filesystem::path& path, const std::string& reason);
 FileResult WriteFailure(const std::filesystem::path& path, const std::string& reason);
+// Why a file or folder could not be written, from the system's errno, in French.
+std::string WriteReason(int error);
 
 // Writes the whole content to a temporary file beside the target, flushes it to the disk and
 // only then renames it over the target: a failed save (full disk, no access, missing folder)
