@@ -191,8 +191,8 @@ Source (le service de démonstration sur le décodeur émulé par défaut) :
                            vite que la machine le permet.
 
 Ce qui est capturé :
-  --pages LISTE            Les pages voulues, par exemple 100-199,300,888 ; par défaut toutes
-                           celles que le service émet. Une plage prend aussi les pages
+  --pages LISTE            Les pages voulues, par exemple 100-199,300,888,1F0 ; par défaut
+                           toutes celles que le service émet. Une plage prend aussi les pages
                            hexadécimales qu'elle contient ; une page nommée seule et jamais
                            vue est signalée.
   --subpages               Toutes les sous-pages de chaque page (sinon la dernière reçue).
