@@ -51,8 +51,8 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
     board.clock = std::make_unique<chip::SteadyClock>();
     times.clockAt = board.clock->Now();
     board.description = "décodeur sur " + decoder::BusDevicePath(*options.bus);
-    board.driver =
-        std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus), err);
+    board.driver = std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus),
+                                                             err, "teletexte-capture");
     return board;
   }
   if (options.realTime) {
@@ -94,15 +94,21 @@ RunLimits LimitsFor(const CaptureOptions& options, const Board& board) {
   return limits;
 }
 
+// A count and its noun, singular below two as French has it: "1 page", "0 fichier", "3 pages".
+std::string Counted(long long count, const std::string& singular, const std::string& plural) {
+  return std::to_string(count) + " " + (count < 2 ? singular : plural);
+}
+
 std::string Summary(const CaptureRun& run, const WrittenArchive& written, bool fast) {
   const RunProgress progress = run.Progress();
   const double seconds = std::chrono::duration<double>(run.Ended() - run.Started()).count();
-  std::string summary = std::to_string(progress.captured) + " pages (" +
-                        std::to_string(progress.subpages) + " pages et sous-pages) capturées en " +
-                        std::to_string(static_cast<long long>(seconds + 0.5)) + " s" +
-                        (fast ? " d'émission" : "") + ", " + std::to_string(written.fileCount) +
-                        " fichiers dans « " + written.folder.string() + " ».";
-  return summary;
+  return Counted(progress.captured, "page", "pages") + " (" +
+         Counted(progress.subpages, "page ou sous-page", "pages et sous-pages") + ") " +
+         (progress.captured < 2 ? "capturée" : "capturées") + " en " +
+         std::to_string(static_cast<long long>(seconds + 0.5)) + " s" +
+         (fast ? " d'émission" : "") + ", " +
+         Counted(static_cast<long long>(written.fileCount), "fichier", "fichiers") + " dans « " +
+         written.folder.string() + " ».";
 }
 
 }  // namespace
