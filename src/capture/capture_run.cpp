@@ -65,7 +65,7 @@ bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits
   // any other, a page whose subpages take turns is waited for until its turn has come round.
   const std::optional<Time> own = limits.sourceCycle();
   const Time cycle = own ? *own : engine_.Map().Cycle().value_or(RunLimits::kUnknownCycle);
-  const bool turnsPending = !own && subpages_ && !TurnsComeRound();
+  const bool turnsPending = !own && subpages_ && !TurnsComeRound(now);
   if (!turnsPending && now - engine_.Map().LastGrowth() >= cycle && progress.expected > 0 &&
       progress.captured == progress.expected && Missing().empty())
     return true;
@@ -74,7 +74,7 @@ bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits
   return now - lastNews >= teletext::SaturatedTimes(turn, RunLimits::kIdleTurns);
 }
 
-bool CaptureRun::TurnsComeRound() const {
+bool CaptureRun::TurnsComeRound(Time now) const {
   const auto& entries = engine_.Map().Entries();
   for (auto first = entries.begin(); first != entries.end();) {
     const int page = first->first.page;
@@ -85,8 +85,11 @@ bool CaptureRun::TurnsComeRound() const {
       newest = std::max(newest, last->second.firstSeen);
       ++subpages;
     }
-    // Subcode 0 is a page alone; a subpage numbered otherwise has others.
-    const bool takesTurns = subpages > 1 || first->first.subcode != 0;
+    // Subcode 0 is a page alone; a subpage numbered otherwise has others, unless it has stayed
+    // alone as long as any turn lasts.
+    const bool takesTurns =
+        subpages > 1 ||
+        (first->first.subcode != 0 && now - first->second.firstSeen < RunLimits::kUnknownCycle);
     const bool cameRound = std::any_of(first, last, [newest](const auto& entry) {
       return entry.second.firstSeen < newest &&
              entry.second.lastSeen > newest + cache::ServiceMap::kSameTransmission;

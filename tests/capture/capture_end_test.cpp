@@ -31,8 +31,8 @@ constexpr std::chrono::seconds kBudget = 2h;
 constexpr int kPid = 0x42C;
 
 // A service recorded for 80 s, longer than the scan of a file's start: pages 101-103 every two
-// seconds, and page 100 whose four subpages take turns every 15 s, the fourth first sent after
-// 45 s and the first coming round again after 60 s.
+// seconds (103 numbered as a subpage, 0001, though alone), and page 100 whose four subpages take
+// turns every 15 s, the fourth first sent after 45 s and the first coming round again after 60 s.
 support::Bytes SlowTurnsRecording() {
   constexpr auto kLength = 80s;
   constexpr auto kSlot = 500ms;
@@ -46,7 +46,7 @@ support::Bytes SlowTurnsRecording() {
     const auto at = slot * kSlot;
     teletext::HeaderFields header;
     header.page = slot % 4;
-    header.subcode = header.page == 0 ? static_cast<int>(1 + at / kTurn % 4) : 0;
+    header.subcode = header.page == 0 ? static_cast<int>(1 + at / kTurn % 4) : header.page / 3;
     const std::string name =
         "Page 10" + std::to_string(header.page) + " sous-page " + std::to_string(header.subcode);
     ts.Pes(kPid, std::chrono::duration_cast<std::chrono::milliseconds>(at).count() * 90,
@@ -90,8 +90,9 @@ TEST_F(CaptureEndTest, ARecordingReadAsItPlaysEndsFromItsLengthOnceRead) {
     long long mostSeconds;
   };
   const Case cases[] = {
-      // Page 100's turn comes round a minute in, before the file has been read through.
-      {"by itself", {"--subpages"}, 60, 10 * 60},
+      // Page 100's turn comes round a minute in, before the file has been read through; page
+      // 103 has stayed alone as long.
+      {"by itself", {"--subpages"}, 60, 90},
       // A cycle: from the first packet to one frame after the last, 79.54 s.
       {"one cycle", {"--cycles", "1"}, 79, 81},
       {"two cycles", {"--cycles", "2"}, 158, 160},
@@ -114,7 +115,7 @@ TEST_F(CaptureEndTest, SubpagesTakingTurnsMoreSlowlyThanTheCycleAreAllWaitedFor)
   EXPECT_EQ(
       FilesEndingWith(lastFolder_, ".btx"),
       (std::vector<std::string>{"P100-0001.btx", "P100-0002.btx", "P100-0003.btx", "P100-0004.btx",
-                                "P101-0000.btx", "P102-0000.btx", "P103-0000.btx"}));
+                                "P101-0000.btx", "P102-0000.btx", "P103-0001.btx"}));
   EXPECT_LE(EmulatedSeconds(run), 10 * 60) << run.out;
 }
 
