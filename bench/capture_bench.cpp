@@ -98,8 +98,10 @@ const std::vector<archive::ArchivedPage>& CapturedPages() {
     capture::CaptureRun run(
         driver, [&clock] { return clock.Now(); },
         [&clock](cache::Time until) { clock.Advance(until - clock.Now()); }, {}, true, false);
+    capture::RunLimits limits;
+    limits.duration = std::chrono::minutes(4);
     run.Run(
-        {std::chrono::minutes(4), {}, {}}, [] { return false; }, [](const auto&) {});
+        limits, [] { return false; }, [](const auto&) {});
     for (const cache::PageKey& key : run.Kept())
       captured.push_back(capture::ArchivedPageOf(key, run.Engine().Cache().Find(key)->image, {}));
     return captured;

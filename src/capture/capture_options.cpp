@@ -191,8 +191,8 @@ Source (le service de démonstration sur le décodeur émulé par défaut) :
                            vite que la machine le permet.
 
 Ce qui est capturé :
-  --pages LISTE            Les pages voulues, par exemple 100-199,300,888 ; par défaut toutes
-                           celles que le service émet. Une plage prend aussi les pages
+  --pages LISTE            Les pages voulues, par exemple 100-199,300,888,1F0 ; par défaut
+                           toutes celles que le service émet. Une plage prend aussi les pages
                            hexadécimales qu'elle contient ; une page nommée seule et jamais
                            vue est signalée.
   --subpages               Toutes les sous-pages de chaque page (sinon la dernière reçue).
@@ -200,10 +200,12 @@ Ce qui est capturé :
                            (l'horloge et l'en-tête défilant ne comptent pas), nommée par
                            l'heure de réception ; sinon seulement la dernière.
   --duration DURÉE         Capturer pendant DURÉE (90s, 10m, 1h30m).
-  --cycles N               Capturer pendant N cycles de l'enregistrement ou du service de
-                           démonstration.
+  --cycles N               Capturer pendant N cycles de l'enregistrement, des pages TTI ou
+                           du service de démonstration.
                            Sans --duration ni --cycles, la capture s'arrête quand tout ce que
-                           le service émet a été capturé.
+                           le service émet ou annonce a été capturé (avec --subpages, toutes
+                           les sous-pages qui tournent), ou après cinq cycles sans rien de
+                           nouveau.
 
 Fichiers écrits :
   --out DOSSIER            Le dossier (existant) où chaque capture crée son propre dossier,

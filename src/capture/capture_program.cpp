@@ -21,11 +21,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kProgram = "teletexte-capture: ";
-// A live service's cycle is not known: the map must stand still this long to be taken as whole.
-constexpr Time kLiveQuiet = 60s;
+// A live service may change for ever (subcodes counting the time): its capture ends by itself.
 constexpr Time kLongestLiveRun = 30min;
-// Beyond the engine's two cycles to cache everything, room for pages it missed once.
-constexpr int kMostCyclesByDefault = 5;
 
 int Fail(std::ostream& err, const std::string& message) {
   err << kProgram << message << '\n';
@@ -37,7 +34,8 @@ struct Board {
   std::unique_ptr<chip::Clock> clock;
   chip::ManualClock* manual = nullptr;  // when time is emulated, moved by the run itself
   std::unique_ptr<decoder::I2cDriver> driver;
-  std::optional<Time> cycle;  // the source's, when known
+  // The emulated board's source, which the driver owns and keeps for the whole capture.
+  const teletext::PacketSource* source = nullptr;
   std::string description;
   std::string error;
 };
@@ -51,8 +49,8 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
     board.clock = std::make_unique<chip::SteadyClock>();
     times.clockAt = board.clock->Now();
     board.description = "décodeur sur " + decoder::BusDevicePath(*options.bus);
-    board.driver =
-        std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus), err);
+    board.driver = std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus),
+                                                             err, "teletexte-capture");
     return board;
   }
   if (options.realTime) {
@@ -79,7 +77,7 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
     source = teletext::MakeDemoService([&clock, times] { return times.WallOf(clock.Now()); });
     board.description = "service de démonstration";
   }
-  board.cycle = source->CycleLength();
+  board.source = source.get();
   board.driver = std::make_unique<chip::EmulatedDriver>(std::move(source), *board.clock,
                                                         chip::BoardStart::kCold);
   return board;
@@ -87,22 +85,35 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
 
 RunLimits LimitsFor(const CaptureOptions& options, const Board& board) {
   RunLimits limits;
-  if (options.duration) limits.length = *options.duration;
-  if (options.cycles) limits.length = *board.cycle * *options.cycles;
-  limits.quiet = board.cycle.value_or(kLiveQuiet);
-  limits.longest = board.cycle ? *board.cycle * kMostCyclesByDefault : kLongestLiveRun;
+  limits.duration = options.duration;
+  limits.cycles = options.cycles;
+  if (const teletext::PacketSource* source = board.source) {
+    limits.sourceCycle = [source]() -> std::optional<Time> {
+      const Time cycle = source->CycleLength();
+      if (cycle == teletext::kCycleNotYetKnown) return std::nullopt;
+      return cycle;
+    };
+  } else {
+    limits.longest = kLongestLiveRun;
+  }
   return limits;
+}
+
+// A count and its noun, singular below two as French has it: "1 page", "0 fichier", "3 pages".
+std::string Counted(long long count, const std::string& singular, const std::string& plural) {
+  return std::to_string(count) + " " + (count < 2 ? singular : plural);
 }
 
 std::string Summary(const CaptureRun& run, const WrittenArchive& written, bool fast) {
   const RunProgress progress = run.Progress();
   const double seconds = std::chrono::duration<double>(run.Ended() - run.Started()).count();
-  std::string summary = std::to_string(progress.captured) + " pages (" +
-                        std::to_string(progress.subpages) + " pages et sous-pages) capturées en " +
-                        std::to_string(static_cast<long long>(seconds + 0.5)) + " s" +
-                        (fast ? " d'émission" : "") + ", " + std::to_string(written.fileCount) +
-                        " fichiers dans « " + written.folder.string() + " ».";
-  return summary;
+  return Counted(progress.captured, "page", "pages") + " (" +
+         Counted(progress.subpages, "page ou sous-page", "pages et sous-pages") + ") " +
+         (progress.captured < 2 ? "capturée" : "capturées") + " en " +
+         std::to_string(static_cast<long long>(seconds + 0.5)) + " s" +
+         (fast ? " d'émission" : "") + ", " +
+         Counted(static_cast<long long>(written.fileCount), "fichier", "fichiers") + " dans « " +
+         written.folder.string() + " ».";
 }
 
 }  // namespace
@@ -148,7 +159,8 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
           std::this_thread::sleep_for(until - clock.Now());
         }
       },
-      options.pages, options.subpages, options.changes);
+      options.pages, options.subpages, options.changes,
+      board.source ? board.source->Lineup() : std::nullopt);
   ProgressDisplay display(err, surroundings.terminal, manual == nullptr);
   run.Run(LimitsFor(options, board), surroundings.interrupted,
           [&display](const RunProgress& progress) { display.Show(progress); });

@@ -7,27 +7,38 @@
 namespace capture {
 
 CaptureRun::CaptureRun(decoder::I2cDriver& driver, Clock clock, Wait wait, PageList pages,
-                       bool subpages, bool keepVersions)
+                       bool subpages, bool keepVersions,
+                       std::optional<teletext::ServiceLineup> lineup)
     : engine_(driver, clock),
       clock_(std::move(clock)),
       wait_(std::move(wait)),
       pages_(std::move(pages)),
       subpages_(subpages),
-      keepVersions_(keepVersions) {}
+      keepVersions_(keepVersions),
+      lineup_(std::move(lineup)) {}
 
 void CaptureRun::Run(const RunLimits& limits, const std::function<bool()>& interrupted,
                      const std::function<void(const RunProgress&)>& progress) {
+  const bool defaultEnd = !limits.duration && !limits.cycles;
   started_ = clock_();
   Time now = started_;
+  Time lastNews = started_;
+  std::pair<int, int> news{0, 0};  // seen, cached
   for (long long step = 0; !interrupted(); ++step) {
     const Time elapsed = now - started_;
-    if (limits.length ? elapsed >= *limits.length : elapsed >= limits.longest) break;
+    const std::optional<Time> length = Length(limits);
+    if (length && elapsed >= *length) break;
+    if (defaultEnd && limits.longest && elapsed >= *limits.longest) break;
     // Counting what is captured walks the map and the cache: a few times a second is enough.
     if (step % kStepsPerCheck == 0) {
       RunProgress current = Progress();
-      current.length = limits.length;
+      current.length = length;
       progress(current);
-      if (!limits.length && Complete(current, limits, now)) break;
+      if (std::pair(current.seen, current.subpages) != news) {
+        news = {current.seen, current.subpages};
+        lastNews = now;
+      }
+      if (defaultEnd && DefaultEnd(current, limits, now, lastNews)) break;
     }
     engine_.Step();
     if (keepVersions_) KeepNewVersions();
@@ -36,13 +47,68 @@ void CaptureRun::Run(const RunLimits& limits, const std::function<bool()>& inter
   }
   ended_ = now;
   RunProgress last = Progress();
-  last.length = limits.length;
+  last.length = Length(limits);
   progress(last);
 }
 
-bool CaptureRun::Complete(const RunProgress& progress, const RunLimits& limits, Time now) const {
-  return now - engine_.Map().LastGrowth() >= limits.quiet && progress.expected > 0 &&
-         progress.captured == progress.expected && Missing().empty();
+std::optional<Time> CaptureRun::Length(const RunLimits& limits) const {
+  if (limits.duration) return *limits.duration;
+  if (!limits.cycles) return std::nullopt;
+  const std::optional<Time> cycle = limits.sourceCycle();
+  if (!cycle) return std::nullopt;
+  return teletext::SaturatedTimes(*cycle, *limits.cycles);
+}
+
+bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits, Time now,
+                            Time lastNews) const {
+  // A source that knows its cycle has shown everything it holds in a cycle, or announced it; on
+  // any other, a page whose subpages take turns is waited for until its turn has come round.
+  const std::optional<Time> own = limits.sourceCycle();
+  const Time cycle = own ? *own : engine_.Map().Cycle().value_or(RunLimits::kUnknownCycle);
+  const bool turnsPending = !own && subpages_ && !TurnsComeRound(now);
+  if (!turnsPending && now - engine_.Map().LastGrowth() >= cycle && progress.expected > 0 &&
+      progress.captured == progress.expected && Missing().empty())
+    return true;
+  Time turn = lineup_ ? std::max(cycle, lineup_->wholeTurn) : cycle;
+  if (turnsPending) turn = std::max(turn, RunLimits::kUnknownCycle);
+  return now - lastNews >= teletext::SaturatedTimes(turn, RunLimits::kIdleTurns);
+}
+
+bool CaptureRun::TurnsComeRound(Time now) const {
+  const auto& entries = engine_.Map().Entries();
+  for (auto first = entries.begin(); first != entries.end();) {
+    const int page = first->first.page;
+    auto last = first;
+    Time newest = first->second.firstSeen;
+    int subpages = 0;
+    for (; last != entries.end() && last->first.page == page; ++last) {
+      newest = std::max(newest, last->second.firstSeen);
+      ++subpages;
+    }
+    // Subcode 0 is a page alone; a subpage numbered otherwise has others, unless it has stayed
+    // alone as long as any turn lasts.
+    const bool takesTurns =
+        subpages > 1 ||
+        (first->first.subcode != 0 && now - first->second.firstSeen < RunLimits::kUnknownCycle);
+    const bool cameRound = std::any_of(first, last, [newest](const auto& entry) {
+      return entry.second.firstSeen < newest &&
+             entry.second.lastSeen > newest + cache::ServiceMap::kSameTransmission;
+    });
+    if (takesTurns && !cameRound && Asked(first->first)) return false;
+    first = last;
+  }
+  return true;
+}
+
+std::set<cache::PageKey> CaptureRun::Expected() const {
+  std::set<cache::PageKey> expected;
+  for (const auto& [key, entry] : engine_.Map().Entries())
+    if (Asked(key)) expected.insert(key);
+  if (lineup_)
+    for (const auto& [page, subcodes] : lineup_->subcodes)
+      for (const int subcode : subcodes)
+        if (Asked({page, subcode})) expected.insert({page, subcode});
+  return expected;
 }
 
 void CaptureRun::KeepNewVersions() {
@@ -87,8 +153,7 @@ std::vector<std::string> CaptureRun::Missing() const {
   const auto closePage = [&] {
     if (page >= 0 && !subpages_ && !pageCaptured) missing.push_back(PageName(page));
   };
-  for (const auto& [key, entry] : engine_.Map().Entries()) {
-    if (!Asked(key)) continue;
+  for (const cache::PageKey& key : Expected()) {
     if (key.page != page) {
       closePage();
       page = key.page;
@@ -113,8 +178,9 @@ RunProgress CaptureRun::Progress() const {
   RunProgress progress;
   std::set<int> expected;
   std::set<int> captured;
+  for (const cache::PageKey& key : Expected()) expected.insert(key.page);
   for (const auto& [key, entry] : engine_.Map().Entries())
-    if (Asked(key)) expected.insert(key.page);
+    if (Asked(key)) ++progress.seen;
   for (int named : pages_.Named()) expected.insert(named);
   for (const auto& [key, cached] : engine_.Cache().Pages()) {
     if (!Asked(key)) continue;

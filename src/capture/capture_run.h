@@ -3,10 +3,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "cache/harvest_engine.h"
 #include "capture/page_list.h"
+#include "teletext/packet_source.h"
 
 namespace capture {
 
@@ -19,18 +21,36 @@ struct CapturedVersion {
   Time arrived{};
 };
 
-// When a run ends: after `length` when given; otherwise once everything the service map found
-// is captured and the map has not grown for `quiet`, or at `longest` at the latest.
+// When a run ends, from what is known when it is known: a recording read as it plays learns its
+// length only at the end of its first pass, a live service its cycle only from its sightings.
+//
+// With a duration, after it; with a number of cycles, after that many of the source's cycles
+// once the source knows its cycle. Otherwise (the default end) once everything expected is
+// captured (what the map found and what the source announces) and the map has not grown for a
+// cycle, with every subpage when asked: on a source that does not know its cycle, a page seen
+// taking turns (several subcodes, or one other than 0 for less than kUnknownCycle) is waited for
+// until its turn has come round. Or, giving up, once kIdleTurns turns of the service went by
+// without anything new seen or captured; and at `longest` at the latest when given. The cycle is
+// the source's own when it knows it, else the one its sightings tell, else kUnknownCycle; a turn is
+// the cycle, or the time the source says it takes to send every page and subpage when longer, and
+// at least kUnknownCycle while a page's turn is awaited.
 struct RunLimits {
-  std::optional<Time> length;
-  Time quiet{};
-  Time longest{};
+  static constexpr Time kUnknownCycle = std::chrono::seconds(60);
+  static constexpr int kIdleTurns = 5;
+
+  std::optional<Time> duration;
+  std::optional<int> cycles;
+  // The source's own cycle, asked again at every check; nothing while it is not known (and on
+  // a live service).
+  std::function<std::optional<Time>()> sourceCycle = [] { return std::optional<Time>(); };
+  std::optional<Time> longest;
 };
 
 struct RunProgress {
-  int expected = 0;  // pages of the map that are asked for, pages named but unseen included
+  int expected = 0;  // pages of the map or announced that are asked for, named pages included
   int captured = 0;  // of those, the ones captured
   int subpages = 0;  // subpages cached among the pages asked for
+  int seen = 0;      // pages and subpages of the map among the pages asked for
   Time elapsed{};
   std::optional<Time> length;
 };
@@ -46,8 +66,9 @@ class CaptureRun {
   static constexpr std::chrono::milliseconds kStep{20};
   static constexpr int kStepsPerCheck = 10;
 
+  // lineup: what the source says it sends, expected as the map's own pages are.
   CaptureRun(decoder::I2cDriver& driver, Clock clock, Wait wait, PageList pages, bool subpages,
-             bool keepVersions);
+             bool keepVersions, std::optional<teletext::ServiceLineup> lineup = std::nullopt);
 
   // Until the limits say, or until interrupted returns true (checked at every step). progress
   // is called a few times a second of the clock and at the end; it decides itself
@@ -69,7 +90,15 @@ class CaptureRun {
 
  private:
   bool Asked(const cache::PageKey& key) const { return pages_.Contains(key.page); }
-  bool Complete(const RunProgress& progress, const RunLimits& limits, Time now) const;
+  // The pages and subpages asked for that the map found or the source announces.
+  std::set<cache::PageKey> Expected() const;
+  std::optional<Time> Length(const RunLimits& limits) const;
+  // Whether the default end has come; lastNews: when something was last seen or captured.
+  bool DefaultEnd(const RunProgress& progress, const RunLimits& limits, Time now,
+                  Time lastNews) const;
+  // Every asked page seen with subpages taking turns has had its turn come round: a subpage seen
+  // before the newest one was seen again after it.
+  bool TurnsComeRound(Time now) const;
   void KeepNewVersions();
 
   cache::HarvestEngine engine_;
@@ -78,6 +107,7 @@ class CaptureRun {
   PageList pages_;
   bool subpages_;
   bool keepVersions_;
+  std::optional<teletext::ServiceLineup> lineup_;
   Time started_{};
   Time ended_{};
   std::map<cache::PageKey, int> versionsKept_;

@@ -6,12 +6,14 @@
 namespace capture {
 namespace {
 
+// A page as the user writes it, its three digits as the header sends them: a magazine 1-8, then
+// two decimal or hexadecimal digits (100, 1F0).
 std::optional<int> PageNumber(std::string_view text) {
   int number = 0;
   const char* end = text.data() + text.size();
-  const auto [rest, failure] = std::from_chars(text.data(), end, number);
+  const auto [rest, failure] = std::from_chars(text.data(), end, number, 16);
   if (failure != std::errc() || rest != end || text.size() != 3) return std::nullopt;
-  if (number < 100 || number > 899) return std::nullopt;
+  if (number < 0x100 || number > 0x8FF) return std::nullopt;
   return number;
 }
 
@@ -40,7 +42,7 @@ std::optional<PageList> PageList::Parse(std::string_view text, std::string& erro
         dash == std::string_view::npos ? first : PageNumber(item.substr(dash + 1));
     if (!first || !last) {
       error = "page ou plage de pages incorrecte : « " + std::string(item) +
-              " » (pages de 100 à 899, par exemple 100-199,300,888)";
+              " » (pages de 100 à 8FF, par exemple 100-199,300,888,1F0)";
       return std::nullopt;
     }
     if (*last < *first) {
@@ -50,11 +52,10 @@ std::optional<PageList> PageList::Parse(std::string_view text, std::string& erro
     // A range takes the hexadecimal page numbers lying between its decimal ones as the header
     // sends them (1A0 lies between 199 and 200): one ending at x99 takes its magazine's last
     // pages, up to xFF.
-    const int lastDigits = dash != std::string_view::npos && *last % 100 == 99
-                               ? (HeaderDigits(*last) | 0xFF)
-                               : HeaderDigits(*last);
-    list.ranges_.push_back({HeaderDigits(*first), lastDigits});
-    if (dash == std::string_view::npos) list.named_.push_back(HeaderDigits(*first));
+    const int lastDigits =
+        dash != std::string_view::npos && (*last & 0xFF) == 0x99 ? (*last | 0xFF) : *last;
+    list.ranges_.push_back({*first, lastDigits});
+    if (dash == std::string_view::npos) list.named_.push_back(*first);
     if (comma == std::string_view::npos) break;
     at = comma + 1;
   }

@@ -7,9 +7,10 @@
 
 namespace capture {
 
-// The pages a capture is asked for, as the user writes them: "100-199,300,888". Numbers are
-// decimal page numbers 100-899; a range takes every page number the service carries within it,
-// hexadecimal pages (1F0) included, while a page named alone is one the user expects to see.
+// The pages a capture is asked for, as the user writes them: "100-199,300,888,1F0". Numbers are
+// page numbers 100-8FF, their last two digits decimal or hexadecimal; a range takes every page
+// number the service carries within it, hexadecimal pages (1F0 in 100-199) included, while a page
+// named alone is one the user expects to see.
 class PageList {
  public:
   // Everything: what the service map finds.

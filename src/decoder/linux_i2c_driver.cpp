@@ -59,8 +59,11 @@ std::string BusDevicePath(const std::string& option) {
   return "/dev/i2c-" + (firstNonZero == std::string::npos ? "0" : option.substr(firstNonZero));
 }
 
-LinuxI2cDriver::LinuxI2cDriver(std::string devicePath, std::ostream& diagnostics)
-    : LinuxI2cDriver(std::move(devicePath), diagnostics, ownCalls_) {}
+LinuxI2cDriver::LinuxI2cDriver(std::string devicePath, std::ostream& diagnostics,
+                               std::string program)
+    : LinuxI2cDriver(std::move(devicePath), diagnostics, ownCalls_) {
+  program_ = std::move(program);
+}
 
 LinuxI2cDriver::LinuxI2cDriver(std::string devicePath, std::ostream& diagnostics,
                                SystemCalls& system)
@@ -72,7 +75,7 @@ LinuxI2cDriver::~LinuxI2cDriver() {
 }
 
 void LinuxI2cDriver::Diagnose(const std::string& line) {
-  diagnostics_ << "teletexte: " << line << std::endl;
+  diagnostics_ << program_ << ": " << line << std::endl;
 }
 
 void LinuxI2cDriver::CloseDevice() {
@@ -89,29 +92,29 @@ void LinuxI2cDriver::I2C_Init() {
   if (fd < 0) {
     const int error = -fd;
     if (error == ENOENT || error == ENODEV || error == ENXIO) {
-      Diagnose(devicePath_ +
-               " does not exist (\"i2cdetect -l\" lists the adapters; \"sudo modprobe i2c-dev\""
-               " creates the /dev/i2c-N nodes).");
+      Diagnose("l'adaptateur I2C " + devicePath_ +
+               " n'existe pas (« i2cdetect -l » liste les adaptateurs ; « sudo modprobe i2c-dev »"
+               " crée les /dev/i2c-N).");
     } else if (error == EACCES || error == EPERM) {
-      Diagnose("permission denied on " + devicePath_ +
-               " (add your account to the device's group, usually i2c: \"sudo usermod -aG i2c"
-               " $USER\", then log in again; or grant access with a udev rule).");
+      Diagnose("accès refusé à " + devicePath_ +
+               " (ajoutez votre compte au groupe du périphérique, souvent i2c : « sudo usermod -aG"
+               " i2c $USER », puis reconnectez-vous ; ou donnez l'accès par une règle udev).");
     } else {
-      Diagnose("cannot open " + devicePath_ + ": " + ErrorText(error) + ".");
+      Diagnose("impossible d'ouvrir " + devicePath_ + " : " + ErrorText(error) + ".");
     }
     return;
   }
   fd_ = fd;
   const int functionsResult = system_.GetFunctions(fd_, functions_);
   if (functionsResult < 0) {
-    Diagnose(devicePath_ + " is not an I2C adapter (" + ErrorText(-functionsResult) + ").");
+    Diagnose(devicePath_ + " n'est pas un adaptateur I2C (" + ErrorText(-functionsResult) + ").");
     CloseDevice();
     return;
   }
   if ((functions_ & I2C_FUNC_I2C) == 0) {
-    Diagnose(devicePath_ +
-             " only does SMBus; the decoder needs a plain I2C adapter (transfers with a repeated"
-             " start).");
+    Diagnose("l'adaptateur " + devicePath_ +
+             " ne fait que du SMBus ; le décodeur a besoin d'un adaptateur I2C complet (transferts"
+             " avec start répété).");
     CloseDevice();
     return;
   }

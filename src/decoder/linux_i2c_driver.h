@@ -37,8 +37,10 @@ class LinuxI2cDriver : public I2cDriver {
   // How long the kernel may wait for the bus on one transfer, in units of 10 ms.
   static constexpr int kTimeoutTenMilliseconds = 100;
 
-  // diagnostics receives one line when the device cannot be used, saying why and what to do.
-  LinuxI2cDriver(std::string devicePath, std::ostream& diagnostics);
+  // diagnostics receives one line in French when the device cannot be used, saying why and what
+  // to do, after the program's name.
+  LinuxI2cDriver(std::string devicePath, std::ostream& diagnostics,
+                 std::string program = "teletexte");
   LinuxI2cDriver(std::string devicePath, std::ostream& diagnostics, SystemCalls& system);
   ~LinuxI2cDriver() override;
   LinuxI2cDriver(const LinuxI2cDriver&) = delete;
@@ -72,6 +74,7 @@ class LinuxI2cDriver : public I2cDriver {
   SystemCalls& system_;
   std::string devicePath_;
   std::ostream& diagnostics_;
+  std::string program_ = "teletexte";
 
   int fd_ = -1;
   unsigned long functions_ = 0;

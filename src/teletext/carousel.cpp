@@ -9,10 +9,12 @@ constexpr std::chrono::nanoseconds kShortestCycle = std::chrono::seconds(1);
 
 }  // namespace
 
-Carousel::Carousel(Schedule schedule, HeaderStamper stamper, std::string description)
+Carousel::Carousel(Schedule schedule, HeaderStamper stamper, std::string description,
+                   std::optional<ServiceLineup> lineup)
     : schedule_(std::move(schedule)),
       stamper_(std::move(stamper)),
-      description_(std::move(description)) {
+      description_(std::move(description)),
+      lineup_(std::move(lineup)) {
   pass_ = schedule_(passStart_);
   firstPassLength_ = pass_.length;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,21 @@ class Carousel : public PacketSource {
   // The pass starting at `start`, counted from the start of the source.
   using Schedule = std::function<Pass(std::chrono::nanoseconds start)>;
 
-  Carousel(Schedule schedule, HeaderStamper stamper, std::string description);
+  Carousel(Schedule schedule, HeaderStamper stamper, std::string description,
+           std::optional<ServiceLineup> lineup = std::nullopt);
 
   Packet Next() override;
   // The first pass, and at least a second: a service of a few packets, or of none, still takes
   // that long to come round.
   std::chrono::nanoseconds CycleLength() const override;
   std::string Description() const override { return description_; }
+  std::optional<ServiceLineup> Lineup() const override { return lineup_; }
 
  private:
   Schedule schedule_;
   HeaderStamper stamper_;
   std::string description_;
+  std::optional<ServiceLineup> lineup_;
   std::chrono::nanoseconds firstPassLength_{};
   Pass pass_;
   std::size_t position_ = 0;

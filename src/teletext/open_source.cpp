@@ -339,9 +339,40 @@ bool AnyContent(std::span<const std::uint8_t>) {
   return true;
 }
 
+// The kind of picture a file starts like ("PNG"), or nothing: pictures are the files most often
+// given by mistake, and are told apart from a cut recording.
+std::optional<std::string_view> PictureKind(std::span<const std::uint8_t> head) {
+  const auto startsWith = [&](std::initializer_list<std::uint8_t> mark) {
+    return head.size() >= mark.size() && std::equal(mark.begin(), mark.end(), head.begin());
+  };
+  if (startsWith({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return "PNG";
+  if (startsWith({0xFF, 0xD8, 0xFF})) return "JPEG";
+  if (startsWith({'G', 'I', 'F', '8'})) return "GIF";
+  // BMP: "BM", then the reserved zero words and a known size of the bitmap header.
+  if (startsWith({'B', 'M'}) && head.size() >= 18 &&
+      std::all_of(head.begin() + 6, head.begin() + 10, [](std::uint8_t b) { return b == 0; })) {
+    const unsigned headerSize = head[14] | head[15] << 8 | head[16] << 16 | head[17] << 24;
+    for (const unsigned known : {12u, 40u, 52u, 56u, 64u, 108u, 124u})
+      if (headerSize == known) return "BMP";
+  }
+  return std::nullopt;
+}
+
+bool LooksLikePicture(std::span<const std::uint8_t> head) {
+  return PictureKind(head).has_value();
+}
+
+OpenedSource RefusePicture(const Input& input, std::string) {
+  return Failure(input.path, "ce n'est pas un enregistrement de télétexte mais une image " +
+                                 std::string(*PictureKind(input.head)) +
+                                 " ; formats reconnus : enregistrement T42, flux de transport DVB "
+                                 "(.ts, .m2ts), pages TTI (un fichier ou un dossier)");
+}
+
 constexpr Format kFormats[] = {
     {"flux DVB", LooksLikeTransportStream, OpenTransportStream},
     {"page TTI", LooksLikeTti, OpenTtiFile},
+    {"image", LooksLikePicture, RefusePicture},
     {"enregistrement T42", AnyContent, OpenT42},
 };
 

@@ -13,6 +13,7 @@ using std::chrono::nanoseconds;
 
 constexpr int kLinksRow = 27;                                // X/27/0: the six FASTEXT links
 constexpr nanoseconds kEmptyPass = std::chrono::seconds(1);  // keeps time moving without pages
+constexpr int kSentSubcodeBits = 0x3F7F;                     // S4 S3 S2 S1 as a header carries them
 constexpr int kErase = 0x4000, kNewsflash = 0x0001, kSubtitle = 0x0002, kSuppressHeader = 0x0004,
               kUpdate = 0x0008, kInterrupted = 0x0010, kInhibitDisplay = 0x0020;
 
@@ -92,6 +93,44 @@ class TtiSchedule {
   std::vector<long long> transmissions_;  // per page
 };
 
+// The packets one transmission of a subpage takes: its header, its rows, its links.
+std::int64_t PacketsOf(const TtiSubpage& subpage) {
+  const auto rows = std::count_if(subpage.rows.begin(), subpage.rows.end(),
+                                  [](const auto& row) { return row.first > 0; });
+  return 1 + rows + (subpage.links ? 1 : 0);
+}
+
+// Every page and subpage the schedule sends, and a bound on the time it takes to send them all:
+// the longest pass, or a page's whole turn of subpages, timed or counted in transmissions (one
+// a pass), and a pass more to reach the page.
+ServiceLineup LineupOf(const std::vector<TtiPage>& pages, nanoseconds spacing) {
+  ServiceLineup lineup;
+  std::int64_t longestPass = 0;
+  for (const TtiPage& page : pages) {
+    std::int64_t longest = 0;
+    for (const TtiSubpage& subpage : page.subpages) longest = std::max(longest, PacketsOf(subpage));
+    longestPass += longest;
+  }
+  const nanoseconds pass = std::max(spacing * longestPass, kEmptyPass);
+  lineup.wholeTurn = pass;
+  for (const TtiPage& page : pages) {
+    // Page FF fills time: no receiver keeps it.
+    if (page.subpages.empty() || (page.number & 0xFF) == 0xFF) continue;
+    std::vector<int>& subcodes = lineup.subcodes[page.number];
+    for (const TtiSubpage& subpage : page.subpages) {
+      const int subcode = subpage.subcode & kSentSubcodeBits;
+      if (std::find(subcodes.begin(), subcodes.end(), subcode) == subcodes.end())
+        subcodes.push_back(subcode);
+    }
+    const auto turns = static_cast<std::int64_t>(page.subpages.size());
+    if (turns < 2) continue;
+    const nanoseconds turn = page.timed ? SaturatedTimes(std::chrono::seconds(page.cycle), turns)
+                                        : SaturatedTimes(pass, std::int64_t{page.cycle} * turns);
+    lineup.wholeTurn = std::max(lineup.wholeTurn, turn + std::min(pass, nanoseconds::max() - turn));
+  }
+  return lineup;
+}
+
 }  // namespace
 
 std::unique_ptr<PacketSource> MakeTtiSource(std::vector<TtiPage> pages, std::string headerTemplate,
@@ -100,8 +139,9 @@ std::unique_ptr<PacketSource> MakeTtiSource(std::vector<TtiPage> pages, std::str
   HeaderStamper stamper([headerTemplate = std::move(headerTemplate)](
                             int) { return std::string_view(headerTemplate); },
                         kEnglishNames, std::move(wallClock));
+  ServiceLineup lineup = LineupOf(pages, spacing);
   return std::make_unique<Carousel>(TtiSchedule(std::move(pages), spacing), std::move(stamper),
-                                    std::move(description));
+                                    std::move(description), std::move(lineup));
 }
 
 }  // namespace teletext

@@ -123,6 +123,20 @@ TEST(CaptureProgramTest, ExitStatusSaysWhatWasCaptured) {
   }
 }
 
+TEST(CaptureProgramTest, TheSummaryCountsInGoodFrench) {
+  support::ScratchFolder out;
+  const std::pair<std::string, const char*> cases[] = {
+      {"100", "1 page (1 page ou sous-page) capturée en "},
+      {"100,101", "2 pages (2 pages et sous-pages) capturées en "},
+  };
+  for (const auto& [pages, told] : cases) {
+    const auto run =
+        RunProgram({"--pages", pages, "--format", "btx", "--out", out.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(told, 0), 0u) << run.out;
+  }
+}
+
 TEST(CaptureProgramTest, HelpAndVersionGoToTheOutputWithStatusZero) {
   const auto help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);

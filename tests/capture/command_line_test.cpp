@@ -28,6 +28,9 @@ TEST(PageListTest, TakesRangesAndSinglePages) {
       {"150-160", {0x150, 0x15A, 0x160}, {0x14F, 0x161, 0x1F0}, {}},
       {"899", {0x899}, {0x89A, 0x8FF}, {0x899}},
       {"500-599,598", {0x5FF, 0x598}, {0x600}, {0x598}},
+      // A hexadecimal page named alone, in either case, and a range between hexadecimal pages.
+      {"1F0,5ff", {0x1F0, 0x5FF}, {0x1F1, 0x100, 0x5FE}, {0x1F0, 0x5FF}},
+      {"1A0-1AF", {0x1A0, 0x1A5, 0x1AF}, {0x199, 0x1B0}, {}},
   };
   for (const PageListCase& test : cases) {
     SCOPED_TRACE(test.text);
@@ -41,8 +44,9 @@ TEST(PageListTest, TakesRangesAndSinglePages) {
 }
 
 TEST(PageListTest, RefusesWhatIsNoPageList) {
-  for (const char* text : {"", "99", "900", "1000", "abc", "1F0", "199-100", "100-", "-100", ",",
-                           "100,,200", "100-200-300", " 100", "100 ", "+100", "010"}) {
+  for (const char* text :
+       {"", "99", "900", "1000", "abc", "0F0", "9A0", "1G0", "1F", "199-100", "100-", "-100", ",",
+        "100,,200", "100-200-300", " 100", "100 ", "+100", "010"}) {
     std::string error;
     EXPECT_FALSE(PageList::Parse(text, error)) << text;
     EXPECT_FALSE(error.empty()) << text;

@@ -218,11 +218,11 @@ TEST(LinuxI2cDriver, UnusableDeviceSaysWhyOnceAndIsNotFound) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing", -ENOENT, 0, I2C_FUNC_I2C, "does not exist"},
-      {"permission", -EACCES, 0, I2C_FUNC_I2C, "usermod -aG i2c"},
-      {"not an adapter", 3, -ENOTTY, 0, "is not an I2C adapter"},
-      {"SMBus only", 3, 0, I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_READ_BYTE, "only does SMBus"},
-      {"other error", -EIO, 0, I2C_FUNC_I2C, "cannot open"},
+      {"missing", -ENOENT, 0, I2C_FUNC_I2C, "teletexte: l'adaptateur I2C /dev/i2c-3 n'existe pas"},
+      {"permission", -EACCES, 0, I2C_FUNC_I2C, "accès refusé à /dev/i2c-3"},
+      {"not an adapter", 3, -ENOTTY, 0, "n'est pas un adaptateur I2C"},
+      {"SMBus only", 3, 0, I2C_FUNC_SMBUS_QUICK | I2C_FUNC_SMBUS_READ_BYTE, "ne fait que du SMBus"},
+      {"other error", -EIO, 0, I2C_FUNC_I2C, "impossible d'ouvrir"},
   };
   for (const Case& c : cases) {
     Rig rig;

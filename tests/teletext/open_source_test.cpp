@@ -48,6 +48,23 @@ Bytes JpegLike(std::size_t size) {
   return bytes;
 }
 
+// A picture's first bytes (its signature, and for BMP its file and bitmap headers), then noise.
+Bytes PictureLike(Bytes start, std::size_t size) {
+  std::mt19937 random(11);
+  while (start.size() < size) start.push_back(static_cast<std::uint8_t>(random()));
+  return start;
+}
+
+Bytes PngLike() {
+  return PictureLike({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+                     42 * 100 + 17);
+}
+
+Bytes BmpLike() {
+  return PictureLike({'B', 'M', 0x36, 0xEA, 0x00, 0x00, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0},
+                     42 * 100);
+}
+
 struct BadFile {
   const char* name;
   Bytes bytes;
@@ -76,8 +93,13 @@ Bytes Cut(Bytes bytes, std::size_t drop) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     testing::Values(BadFile{"empty.t42", {}, "vide"},
-                    BadFile{"photo.jpg", JpegLike(42 * 200), "pas du télétexte"},
-                    BadFile{"photo-odd-size.t42", JpegLike(5001), "nombre entier de paquets"},
+                    BadFile{"photo.jpg", JpegLike(42 * 200), "une image JPEG"},
+                    BadFile{"photo-odd-size.t42", JpegLike(5001), "une image JPEG"},
+                    // A picture is told for what it is, with the formats that are taken.
+                    BadFile{"page.png", PngLike(),
+                            "pas un enregistrement de télétexte mais une image PNG ; formats "
+                            "reconnus : enregistrement T42, flux de transport DVB"},
+                    BadFile{"page.bmp", BmpLike(), "une image BMP ; formats reconnus"},
                     BadFile{"cut.t42", Cut(SmallPage(), 10), "nombre entier de paquets"},
                     BadFile{"zeros.t42", Bytes(42 * 50, 0x00), "pas du télétexte"}),
     [](const testing::TestParamInfo<BadFile>& param) {
