@@ -4,6 +4,7 @@
 #include "archive/exporters.h"
 #include "archive/format_exports.h"
 #include "archive_pages.h"
+#include "decoded_png.h"
 #include "support/recorded_data_test.h"
 #include "view/tv_renderer.h"
 
@@ -11,30 +12,8 @@ namespace {
 
 using archive::ArchivedPage;
 using archive::ExportFormat;
-
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-// libpng's own reading of the file.
-Decoded DecodePng(const std::vector<std::uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded decoded;
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-    ADD_FAILURE() << "not a PNG: " << image.message;
-    return decoded;
-  }
-  image.format = PNG_FORMAT_RGB;
-  decoded.width = static_cast<int>(image.width);
-  decoded.height = static_cast<int>(image.height);
-  decoded.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr) == 0)
-    ADD_FAILURE() << "PNG unreadable: " << image.message;
-  return decoded;
-}
+using support::Decoded;
+using support::DecodePng;
 
 // Every pixel of the file against the renderer's picture at scale 1, each enlarged pixel a
 // square of scale x scale.
