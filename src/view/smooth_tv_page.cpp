@@ -48,7 +48,6 @@ void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
 TvFlash DrawSmoothTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
                          const TvOptions& options, int zoom) {
   if (zoom <= 1) return DrawTvPage(bytes, picture, options);
-  zoom = std::min(zoom, 4);
   if (picture.Width() != kPictureWidth * zoom || picture.Height() != kPictureHeight * zoom)
     picture = Picture(kPictureWidth * zoom, kPictureHeight * zoom);
   picture.FillRect(0, 0, picture.Width(), kTopBand * zoom, PageColour[0]);
@@ -74,7 +73,6 @@ void DrawSmoothTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Pi
                        const TvOptions& options, int zoom,
                        const std::bitset<page::kPageBytes>& cells) {
   if (zoom <= 1) return DrawTvCells(bytes, picture, options, cells);
-  zoom = std::min(zoom, 4);
   if (cells.none() || picture.Width() != kPictureWidth * zoom ||
       picture.Height() != kPictureHeight * zoom)
     return;

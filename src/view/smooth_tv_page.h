@@ -10,7 +10,7 @@
 
 namespace view {
 
-// The television picture (DrawTvPage) enlarged `zoom` times (2-4) with its text rounded as a
+// The television picture (DrawTvPage) enlarged `zoom` times (2 or more) with its text rounded as a
 // television's character generator does it (RoundCharacter): each cell 12 zoom x 10 zoom, its
 // twenty half lines spread over its 10 zoom pixel rows and each pixel zoom wide. Mosaics, which
 // the generators never round, are the plain enlargement. The picture is made 480 zoom x
