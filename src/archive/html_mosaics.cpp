@@ -1,32 +1,52 @@
 #include "archive/html_mosaics.h"
 
 #include <array>
+#include <vector>
 
 namespace archive {
 namespace {
 
+// One background tile: its size and position, as CSS writes them.
 struct Block {
-  const char* left;
-  const char* top;
-  const char* width;
-  const char* height;
+  std::string width, height, left, top;
 };
 
-// Sextant bits: 0 top left, 1 top right, 2 middle left, 3 middle right, 4 bottom left,
-// 5 bottom right.
-constexpr Block kContiguous[6] = {
-    {"0", "0", ".5ch", ".3em"},    {".5ch", "0", ".5ch", ".3em"},
-    {"0", ".3em", ".5ch", ".4em"}, {".5ch", ".3em", ".5ch", ".4em"},
-    {"0", ".7em", ".5ch", ".3em"}, {".5ch", ".7em", ".5ch", ".3em"},
-};
-constexpr Block kSeparated[6] = {
-    {"calc(1ch/12)", "0", "calc(1ch/3)", ".2em"},
-    {"calc(7ch/12)", "0", "calc(1ch/3)", ".2em"},
-    {"calc(1ch/12)", ".3em", "calc(1ch/3)", ".3em"},
-    {"calc(7ch/12)", ".3em", "calc(1ch/3)", ".3em"},
-    {"calc(1ch/12)", ".7em", "calc(1ch/3)", ".2em"},
-    {"calc(7ch/12)", ".7em", "calc(1ch/3)", ".2em"},
-};
+// Contiguous blocks in percentages of the cell, merged where they touch (a row's two sextants,
+// rows alike one above the other), so that a browser snapping each tile to whole pixels leaves
+// no seam inside a cell: a position p% puts p% of the tile on p% of the cell.
+std::vector<Block> ContiguousBlocks(int sextants) {
+  constexpr int kHeight[3] = {30, 40, 30};
+  std::vector<Block> blocks;
+  for (int row = 0; row < 3;) {
+    const int lit = sextants >> (2 * row) & 3;
+    int last = row;
+    while (last < 2 && (sextants >> (2 * (last + 1)) & 3) == lit) ++last;
+    if (lit != 0) {
+      int height = 0;
+      for (int r = row; r <= last; ++r) height += kHeight[r];
+      blocks.push_back({lit == 3 ? "100%" : "50%", std::to_string(height) + "%",
+                        lit == 2 ? "100%" : "0",
+                        row == 0    ? "0"
+                        : last == 2 ? "100%"
+                                    : "50%"});
+    }
+    row = last + 1;
+  }
+  return blocks;
+}
+
+// Separated blocks, each alone: a twelfth of the width clear on either side, a tenth of the
+// height below.
+std::vector<Block> SeparatedBlocks(int sextants) {
+  constexpr const char* kTop[3] = {"0", ".3em", ".7em"};
+  constexpr const char* kHeight[3] = {".2em", ".3em", ".2em"};
+  std::vector<Block> blocks;
+  for (int sextant = 0; sextant < 6; ++sextant)
+    if ((sextants >> sextant & 1) != 0)
+      blocks.push_back({"calc(1ch/3)", kHeight[sextant / 2],
+                        sextant % 2 == 0 ? "calc(1ch/12)" : "calc(7ch/12)", kTop[sextant / 2]});
+  return blocks;
+}
 
 void AppendClass(std::string& out, int pattern) {
   const int sextants = pattern & 63;
@@ -36,11 +56,10 @@ void AppendClass(std::string& out, int pattern) {
 }
 
 std::string RuleOf(int pattern) {
-  const Block* blocks = (pattern & 64) != 0 ? kSeparated : kContiguous;
+  const std::vector<Block> blocks =
+      (pattern & 64) != 0 ? SeparatedBlocks(pattern & 63) : ContiguousBlocks(pattern & 63);
   std::string images, sizes, positions;
-  for (int sextant = 0; sextant < 6; ++sextant) {
-    if ((pattern >> sextant & 1) == 0) continue;
-    const Block& block = blocks[sextant];
+  for (const Block& block : blocks) {
     const char* comma = images.empty() ? "" : ",";
     images.append(comma).append("linear-gradient(currentColor,currentColor)");
     sizes.append(comma).append(block.width).append(" ").append(block.height);

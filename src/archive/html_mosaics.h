@@ -20,7 +20,7 @@ void AppendMosaicClass(std::string& out, int pattern);
 // A rule for each pattern used: its blocks as backgrounds in the cell's text colour (so flashing
 // hides them as it hides text), in a cell 1ch wide and 1em high, rows of 3, 4 and 3 tenths; a
 // separated block leaves a twelfth of the width clear on each side and a tenth of the height
-// below, as the television picture does.
+// below, as the television picture does. Contiguous blocks that touch are one background.
 std::string MosaicRules(const std::bitset<kMosaicPatterns>& used);
 
 }  // namespace archive

@@ -73,27 +73,28 @@ TEST(HtmlExport, SelfContainedEscapedUtf8WithNoScript) {
 
 // Mosaics drawn by the page's own rules, so that they show in a browser with no font for the
 // sextant characters: no such character (nor a block element) in the document, and each mosaic
-// cell carries the class of its pattern, whose rule paints one block per lit sextant.
+// cell carries the class of its pattern, whose rule paints its lit sextants, those of a
+// contiguous mosaic that touch as one block.
 TEST(HtmlExport, MosaicsNeedNoFont) {
   struct Case {
     const char* name;
     std::string row;
     archive::ExportOptions options;
     std::string classes;  // the cell's, or empty when no mosaic may be drawn
-    int blocks;           // in its class's rule
+    int blocks;           // in its class's rule, contiguous ones that touch merged
   };
   archive::ExportOptions revealed;
   revealed.reveal = true;
   const std::vector<Case> cases = {
       {"one sextant", "\x11\x21", {}, "f1 b0 m c1", 1},
       {"bottom right (code bit 6)", "\x11\x60", {}, "f1 b0 m c32", 1},
-      {"all six", "\x17\x7F", {}, "f7 b0 m c63", 6},
+      {"all six", "\x17\x7F", {}, "f7 b0 m c63", 1},
       {"separated", "\x12\x1A\x35", {}, "f2 b0 m s21", 3},
-      {"flashing", "\x08\x14\x7E", {}, "f4 b0 fl m c62", 5},
-      {"double height", "\x0D\x16\x23", {}, "f6 b0 dh m c3", 2},
-      {"on a background", "\x13\x1D\x16\x2C", {}, "f6 b3 m c12", 2},
+      {"flashing", "\x08\x14\x7E", {}, "f4 b0 fl m c62", 2},
+      {"double height", "\x0D\x16\x23", {}, "f6 b0 dh m c3", 1},
+      {"on a background", "\x13\x1D\x16\x2C", {}, "f6 b3 m c12", 1},
       {"concealed", "\x13\x18\x7F", {}, "", 0},
-      {"concealed, revealed", "\x13\x18\x7F", revealed, "f3 b0 m c63", 6},
+      {"concealed, revealed", "\x13\x18\x7F", revealed, "f3 b0 m c63", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
