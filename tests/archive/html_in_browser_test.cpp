@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "view/page_colour.h"
 #include "view/tv_cells.h"
 
 namespace {
@@ -142,6 +143,33 @@ TEST_F(HtmlInBrowser, FrenchIndexMosaicsMatchThePngExport) {
       }
     }
   EXPECT_GT(mosaics, 40);
+}
+
+// A full block is solid in the browser too: no pixel inside it (a pixel in from its edges, which
+// fall between whole pixels) other than its colour, whatever fraction of a pixel the cell starts
+// at; a browser snapping each sextant's tile to whole pixels on its own leaves seams.
+TEST_F(HtmlInBrowser, FullBlocksHaveNoSeams) {
+  ArchivedPage page = support::PageOfRows({});
+  for (int r = 1; r <= 20; ++r)
+    for (int c = 0; c < page::kColumns; ++c)
+      page.rows[static_cast<std::size_t>(page::kColumns * r + c)] =
+          c == 0 ? static_cast<std::uint8_t>(0x10 + 1 + r % 7) : 0x7F;
+  const support::ScratchFolder scratch;
+  const auto html = archive::ExportPages(ExportFormat::kHtml, std::span(&page, 1));
+  support::WriteAll(scratch / "blocks.html", {html.begin(), html.end()});
+  const support::Decoded shot = Screenshot(chromium_, scratch / "blocks.html", scratch);
+  ASSERT_GT(shot.width, 0);
+  const std::optional<Grid> grid = FindGrid(shot);
+  ASSERT_TRUE(grid) << "no page box in the screenshot";
+  for (int r = 1; r <= 20; ++r) {
+    const std::uint32_t colour = view::PageColour[static_cast<std::size_t>(1 + r % 7)] & 0xFFFFFF;
+    const int top = grid->top + 20 * r + 1, bottom = grid->top + 20 * (r + 1) - 1;
+    const auto left = static_cast<int>(grid->left + grid->ch * 2) + 1;
+    const auto right = static_cast<int>(grid->left + grid->ch * (page::kColumns + 1)) - 1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        ASSERT_EQ(shot.Rgb(x, y), colour) << "row " << r << ": pixel " << x << "," << y;
+  }
 }
 
 }  // namespace
