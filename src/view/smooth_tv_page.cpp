@@ -31,13 +31,25 @@ RoundedGlyph HalfLinesOf(const TvCell& cell, const PreparedCell& prepared,
 
 void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
               const PreparedCell& prepared, const GlyphTable& glyphs) {
-  const RoundedGlyph lines = HalfLinesOf(cell, prepared, glyphs);
   const std::size_t stride = static_cast<std::size_t>(picture.Width());
-  const int left = kCellWidth * zoom * c;
-  const int top = (kTopBand + kCellHeight * r) * zoom;
+  const int width = kCellWidth * zoom;
+  std::uint32_t* const first =
+      picture.Data() + static_cast<std::size_t>((kTopBand + kCellHeight * r) * zoom) * stride +
+      static_cast<std::size_t>(width * c);
+  if (IsBlank(*prepared.glyph)) {  // half the cells of a page
+    for (int y = 0; y < kCellHeight * zoom; ++y)
+      std::fill_n(first + static_cast<std::size_t>(y) * stride, width, prepared.background);
+    return;
+  }
+  const RoundedGlyph lines = HalfLinesOf(cell, prepared, glyphs);
   for (int y = 0; y < kCellHeight * zoom; ++y) {
-    const unsigned mask = lines[static_cast<std::size_t>(2 * y / zoom)];
-    std::uint32_t* out = picture.Data() + static_cast<std::size_t>(top + y) * stride + left;
+    std::uint32_t* out = first + static_cast<std::size_t>(y) * stride;
+    const int line = 2 * y / zoom;
+    if (y > 0 && 2 * (y - 1) / zoom == line) {  // the same half line again
+      std::copy_n(out - stride, width, out);
+      continue;
+    }
+    const unsigned mask = lines[static_cast<std::size_t>(line)];
     for (int x = 0; x < kCellWidth; ++x, out += zoom)
       std::fill_n(out, zoom, (mask >> x & 1u) ? prepared.foreground : prepared.background);
   }
