@@ -95,7 +95,8 @@ class TForm1 : public QMainWindow {
   // A key pressed on the picture in live viewing; true when it was used.
   bool Image1KeyPress(int key, Qt::KeyboardModifiers modifiers);
 
-  // The page image's picture, as shown, one picture pixel per pixel at every zoom.
+  // The page image's picture, one picture pixel per pixel at every zoom (shown enlarged, its
+  // text rounded where "Lissage des caractères" applies).
   const view::Picture& ShownPicture() const { return picture_; }
   const DisplayOptions& Display() const { return display_; }
   // The page harvest's time; the steady clock unless a test moves its own.
