@@ -13,8 +13,8 @@
 #include "archive_pages.h"
 #include "decoded_png.h"
 #include "support/files.h"
-#include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "support/test_data.h"
 #include "view/page_colour.h"
 #include "view/tv_cells.h"
 
@@ -89,11 +89,9 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-class HtmlInBrowser : public support::RecordedDataTest {
+class HtmlInBrowser : public testing::Test {
  protected:
   void SetUp() override {
-    RecordedDataTest::SetUp();
-    if (IsSkipped()) return;
     const auto found = FindChromium();
     if (!found) GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
     chromium_ = *found;
@@ -106,8 +104,10 @@ class HtmlInBrowser : public support::RecordedDataTest {
 // shows, at its centre, the colour the PNG export has there. Flashing cells, which change with
 // time, and double-height ones, drawn over two rows, are left out.
 TEST_F(HtmlInBrowser, FrenchIndexMosaicsMatchThePngExport) {
+  const auto data = support::TeletextDataDir();
+  if (!data) GTEST_SKIP() << support::MissingDataReason();
   std::optional<ArchivedPage> index;
-  for (const ArchivedPage& page : support::RecordedPages(DataDir() / "t42/arte-tnt-fr.t42"))
+  for (const ArchivedPage& page : support::RecordedPages(*data / "t42/arte-tnt-fr.t42"))
     if (page.page == 0x100) index = page;
   ASSERT_TRUE(index) << "no page 100 in the recording";
 
