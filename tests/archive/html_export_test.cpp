@@ -79,26 +79,26 @@ TEST(HtmlExport, MosaicsNeedNoFont) {
   struct Case {
     const char* name;
     std::string row;
-    archive::ExportOptions options;
+    bool reveal;
     std::string classes;  // the cell's, or empty when no mosaic may be drawn
     int blocks;           // in its class's rule, contiguous ones that touch merged
   };
-  archive::ExportOptions revealed;
-  revealed.reveal = true;
   const std::vector<Case> cases = {
-      {"one sextant", "\x11\x21", {}, "f1 b0 m c1", 1},
-      {"bottom right (code bit 6)", "\x11\x60", {}, "f1 b0 m c32", 1},
-      {"all six", "\x17\x7F", {}, "f7 b0 m c63", 1},
-      {"separated", "\x12\x1A\x35", {}, "f2 b0 m s21", 3},
-      {"flashing", "\x08\x14\x7E", {}, "f4 b0 fl m c62", 2},
-      {"double height", "\x0D\x16\x23", {}, "f6 b0 dh m c3", 1},
-      {"on a background", "\x13\x1D\x16\x2C", {}, "f6 b3 m c12", 1},
-      {"concealed", "\x13\x18\x7F", {}, "", 0},
-      {"concealed, revealed", "\x13\x18\x7F", revealed, "f3 b0 m c63", 1},
+      {"one sextant", "\x11\x21", false, "f1 b0 m c1", 1},
+      {"bottom right (code bit 6)", "\x11\x60", false, "f1 b0 m c32", 1},
+      {"all six", "\x17\x7F", false, "f7 b0 m c63", 1},
+      {"separated", "\x12\x1A\x35", false, "f2 b0 m s21", 3},
+      {"flashing", "\x08\x14\x7E", false, "f4 b0 fl m c62", 2},
+      {"double height", "\x0D\x16\x23", false, "f6 b0 dh m c3", 1},
+      {"on a background", "\x13\x1D\x16\x2C", false, "f6 b3 m c12", 1},
+      {"concealed", "\x13\x18\x7F", false, "", 0},
+      {"concealed, revealed", "\x13\x18\x7F", true, "f3 b0 m c63", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string html = ExportHtml({support::PageOfRows({"", c.row})}, c.options);
+    archive::ExportOptions options;
+    options.reveal = c.reveal;
+    const std::string html = ExportHtml({support::PageOfRows({"", c.row})}, options);
     for (const char* drawnByAFont : {"\xF0\x9F\xAC", "\xE2\x96"})  // U+1FB00-1FB3F, U+2580-259F
       EXPECT_EQ(html.find(drawnByAFont), std::string::npos);
     if (c.classes.empty()) {
