@@ -27,16 +27,18 @@ fi
 deb=${debs[0]}
 
 desktop-file-validate packaging/teletexte.desktop
-# The project owns no domain name yet to build a reverse-DNS identifier from: the plain name
-# stays until it does, and that one remark is shown without failing.
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-  packaging/teletexte.metainfo.xml
+appstreamcli validate --no-net packaging/io.github.teletexte.teletexte.metainfo.xml
 lintian --fail-on error "$deb"
+# The metadata again as installed, beside the desktop entry it launches (file names included).
+tree=$(mktemp -d)
+dpkg-deb -x "$deb" "$tree"
+appstreamcli validate-tree --no-net "$tree"
+rm -rf "$tree"
 
 contents=$(dpkg-deb --contents "$deb")
 has() { grep -q " \./usr/$1\$" <<<"$contents"; }
 for file in bin/teletexte share/man/man1/teletexte.1.gz share/applications/teletexte.desktop \
-            share/metainfo/teletexte.metainfo.xml share/icons/hicolor/scalable/apps/teletexte.svg \
+            share/metainfo/io.github.teletexte.teletexte.metainfo.xml share/icons/hicolor/scalable/apps/teletexte.svg \
             share/doc/teletexte/copyright; do
   has "$file" || { echo "check_package: the package lacks /usr/$file" >&2; exit 1; }
 done

@@ -1,6 +1,7 @@
 // render_page [--tv] PAGE.btx OUT.png [SCALE]: draws a 960-byte page file (24 rows of 40 bytes,
 // as the decoder's memory holds them) the way the window shows it, 480 x 250 pixels; with --tv,
-// as a television shows it (every Level 1 attribute, flashing cells in their shown phase).
+// as a television shows it (every Level 1 attribute, flashing cells in their shown phase), its
+// text rounded from SCALE 2 as the window's "Lissage des caractères" does.
 
 #include <fstream>
 #include <iostream>
@@ -10,7 +11,7 @@
 #include "page/page_state.h"
 #include "tools/picture_png.h"
 #include "view/afficher.h"
-#include "view/tv_renderer.h"
+#include "view/smooth_tv_page.h"
 
 int main(int argc, char** argv) {
   const bool tv = argc > 1 && std::string_view(argv[1]) == "--tv";
@@ -40,13 +41,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   view::Picture picture;
+  int enlarged = scale;
   if (tv) {
-    view::DrawTvPage(std::span(state.PageBuffer).first<page::kPageBytes>(), picture);
+    view::DrawSmoothTvPage(std::span(state.PageBuffer).first<page::kPageBytes>(), picture, {},
+                           scale);
+    enlarged = 1;
   } else {
     page::CopyToDisplay(state);
     view::Afficher(state, picture);
   }
-  if (!tools::WritePng(picture, scale, argv[2])) {
+  if (!tools::WritePng(picture, enlarged, argv[2])) {
     std::cerr << "render_page: cannot write " << argv[2] << "\n";
     return 1;
   }

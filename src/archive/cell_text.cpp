@@ -24,10 +24,6 @@ char32_t SextantCharacter(int sextants) {
   }
 }
 
-bool IsMosaic(const view::TvCell& cell) {
-  return cell.code >= 0xA0 && (cell.code < 0xC0 || cell.code >= 0xE0);
-}
-
 char32_t CellCharacter(const view::TvCell& cell, teletext::NationalSubset subset,
                        MosaicText mosaics, bool reveal) {
   if (cell.conceal && !reveal) return U' ';

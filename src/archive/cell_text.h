@@ -19,8 +19,7 @@ int SextantsOf(std::uint8_t mosaic);
 // four patterns it leaves to older blocks (none, left half, right half, all).
 char32_t SextantCharacter(int sextants);
 
-// True when the cell shows a mosaic (contiguous or separated), not text.
-bool IsMosaic(const view::TvCell& cell);
+using view::IsMosaic;
 
 // The character the cell shows: text through the page's national set, a mosaic as a blank or a
 // sextant character, a control code's cell (and a concealed cell unless revealed) as a space.

@@ -16,6 +16,9 @@ enum class MosaicText { kBlanks, kSextants };
 struct ExportOptions {
   int scale = 1;        // picture formats: whole-pixel enlargement, 1-4
   bool reveal = false;  // concealed text shown
+  // PNG at scale 2 and above: text rounded as a television's character generator rounds it
+  // (view::DrawSmoothTvPage), rather than each pixel enlarged.
+  bool smoothing = true;
   MosaicText mosaics = MosaicText::kBlanks;
   // The file (relative to the exported one) a page number on the page links to, or empty when
   // that page is not in the archive; no links when not set. It is given the number as the page

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
 #include "archive/html_escape.h"
+#include "archive/html_mosaics.h"
 #include "archive/join.h"
 #include "view/page_colour.h"
 
@@ -19,7 +21,8 @@ constexpr const char* kHead = R"(<meta charset="utf-8">
 )";
 
 // Cells in a fixed-width font; a double-height run is stretched down over the row below, which
-// holds only its background; mosaics each in a box one character wide, whatever font draws them.
+// holds only its background; mosaics each in a box one character wide, drawn by their own rules
+// (html_mosaics.h).
 // Flashing text is hidden for a third of a 0.96 s cycle, as the television picture does.
 constexpr const char* kStyle = R"(body{background:#333;color:#eee;font-family:sans-serif}
 nav a,h1,h2{color:#eee}
@@ -27,7 +30,7 @@ nav a,h1,h2{color:#eee}
 .r{height:1em;white-space:pre}
 .r span{display:inline-block;vertical-align:top;height:1em}
 .r a{color:inherit}
-.m{width:1ch;overflow:hidden}
+.m{width:1ch;background-repeat:no-repeat}
 .dh{transform:scaleY(2);transform-origin:top}
 .fl{animation:fl .96s step-end infinite}
 @keyframes fl{66.667%{color:transparent}}
@@ -44,7 +47,7 @@ std::string ColourRules() {
   for (int i = 0; i < 8; ++i) {
     const std::string rgb = Hex(static_cast<int>(view::PageColour[i] & 0xFFFFFF), 6);
     const std::string n = std::to_string(i);
-    rules += Join({".f", n, "{color:#", rgb, "}.b", n, "{background:#", rgb, "}\n"});
+    rules += Join({".f", n, "{color:#", rgb, "}.b", n, "{background-color:#", rgb, "}\n"});
   }
   return rules;
 }
@@ -76,6 +79,7 @@ struct CellHtml {
   std::array<char, 8> text{};  // escaped UTF-8: one character, at most "&quot;"
   std::size_t length = 0;
   const std::string* link = nullptr;  // the href of the page number the cell belongs to
+  int mosaic = 0;                     // the MosaicPattern a mosaic cell shows; 0 for none
 
   std::string_view Text() const { return {text.data(), length}; }
 };
@@ -137,7 +141,7 @@ bool SameLink(const std::string* a, const std::string* b) {
 }
 
 void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const ArchivedPage& page,
-                   const ExportOptions& options) {
+                   const ExportOptions& options, std::bitset<kMosaicPatterns>& mosaicsUsed) {
   std::array<CellHtml, page::kColumns> cells;
   const std::size_t width = std::min(row.size(), cells.size());
   for (std::size_t i = 0; i < width; ++i) {
@@ -151,7 +155,12 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const A
       out.style.flash = cell.flash;
       out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
       out.style.mosaic = IsMosaic(cell);
-      SetCharacter(out, CellCharacter(cell, page.subset, MosaicText::kSextants, options.reveal));
+      if (!out.style.mosaic) {
+        SetCharacter(out, CellCharacter(cell, page.subset, MosaicText::kBlanks, options.reveal));
+      } else if (options.reveal || !cell.conceal) {
+        out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
+        mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));
+      }
     }
   }
   std::vector<std::string> hrefs;
@@ -173,6 +182,10 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const A
         ++end;
     html += "<span class=\"";
     AppendClasses(html, cells[i].style);
+    if (cells[i].mosaic != 0) {
+      html += ' ';
+      AppendMosaicClass(html, cells[i].mosaic);
+    }
     html += "\">";
     for (std::size_t k = i; k < end; ++k) html += cells[k].Text();
     html += "</span>";
@@ -185,16 +198,14 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const A
 }  // namespace
 
 // One document per page, every subpage in it one after the other with a list to reach each.
-// Mosaics are Unicode sextant characters whatever options.mosaics says: blanks would lose them.
+// Mosaics are drawn whatever options.mosaics says: blanks would lose them. The body comes first,
+// so that the style holds the rules of the mosaics it shows and no others.
 Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& options) {
   const std::string number = Hex(subpages.front().page, 3);
+  std::bitset<kMosaicPatterns> mosaicsUsed;
   std::string html;
   html.reserve(8192 * subpages.size());  // about what a page's cells take
-  html += "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n";
-  html += kHead;
-  html +=
-      Join({"<title>Page ", number, "</title>\n<style>\n", kStyle, ColourRules(), "</style>\n"});
-  html += Join({"</head>\n<body>\n<h1>Page ", number, "</h1>\n"});
+  html += Join({"<h1>Page ", number, "</h1>\n"});
   if (subpages.size() > 1) {
     html += "<nav>Sous-pages :";
     for (const ArchivedPage& page : subpages) {
@@ -213,11 +224,19 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
       AppendRowHtml(
           html,
           std::span(cells).subspan(static_cast<std::size_t>(row * page::kColumns), page::kColumns),
-          page, options);
+          page, options, mosaicsUsed);
     html += "</div>\n</section>\n";
   }
   html += "</body>\n</html>\n";
-  return {html.begin(), html.end()};
+  const std::string head =
+      Join({"<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n", kHead, "<title>Page ", number,
+            "</title>\n<style>\n", kStyle, ColourRules(), MosaicRules(mosaicsUsed),
+            "</style>\n</head>\n<body>\n"});
+  Bytes bytes;
+  bytes.reserve(head.size() + html.size());
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  bytes.insert(bytes.end(), html.begin(), html.end());
+  return bytes;
 }
 
 }  // namespace archive

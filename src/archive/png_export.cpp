@@ -9,6 +9,7 @@
 
 #include "archive/format_exports.h"
 #include "view/page_colour.h"
+#include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
 
 namespace archive {
@@ -229,12 +230,20 @@ Bytes PngOfPicture(const view::Picture& picture, int scale) {
 }
 
 // The television renderer's picture as a PNG with a palette: small and quick to write (an archive
-// writes thousands).
+// writes thousands). Enlarged, it is drawn at its size with its text rounded, unless asked not to.
 Bytes ExportPng(const ArchivedPage& page, const ExportOptions& options) {
-  thread_local view::Picture drawn;  // fully redrawn each time
-  view::DrawTvPage(page.rows, drawn,
-                   {.flashShown = true, .reveal = options.reveal, .subset = page.subset});
-  return PngOfPicture(drawn, options.scale);
+  // Fully redrawn each time; one of each size, as DrawTvPage draws on a picture as it finds it.
+  thread_local view::Picture plain;
+  thread_local view::Picture smooth;
+  const view::TvOptions look = {
+      .flashShown = true, .reveal = options.reveal, .subset = page.subset};
+  const int scale = std::clamp(options.scale, 1, 4);
+  if (scale == 1 || !options.smoothing) {
+    view::DrawTvPage(page.rows, plain, look);
+    return PngOfPicture(plain, scale);
+  }
+  view::DrawSmoothTvPage(page.rows, smooth, look, scale);
+  return PngOfPicture(smooth, 1);
 }
 
 }  // namespace archive

@@ -35,6 +35,7 @@
 #include "view/afficher.h"
 #include "view/glyphs.h"
 #include "view/page_links.h"
+#include "view/smooth_tv_page.h"
 
 namespace ui {
 namespace {
@@ -178,6 +179,7 @@ void TForm1::BuildControls() {
   setCentralWidget(client);
 
   Image1 = new PictureView(picture_, client);
+  Image1->SetZoomedPicture(&smoothPicture_);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(kImageLeft, kImageTop, view::kPictureWidth, view::kPictureHeight);
 
@@ -303,6 +305,9 @@ void TForm1::BuildDisplayMenu() {
     zooms->addAction(entry);
     connect(entry, &QAction::triggered, this, [this, zoom] { ZoomClick(zoom); });
   }
+  Lissagedescaractres1 = AddMark(Affichage1, "Lissagedescaractres1",
+                                 QStringLiteral("Lissage des caractères"), display_.smoothing);
+  connect(Lissagedescaractres1, &QAction::triggered, this, [this] { Lissagedescaractres1Click(); });
 }
 
 void TForm1::ConnectHandlers() {
@@ -443,6 +448,14 @@ void TForm1::RegionClick(teletext::Region region) {
 void TForm1::ZoomClick(int zoom) {
   display_.zoom = zoom;
   ApplyZoom();
+  DrawSmoothPicture();
+  DisplayChanged();
+}
+
+void TForm1::Lissagedescaractres1Click() {
+  display_.smoothing = Lissagedescaractres1->isChecked();
+  DrawSmoothPicture();
+  Image1->update();
   DisplayChanged();
 }
 
@@ -699,6 +712,9 @@ void TForm1::FlashTimerTimer() {
   view::TvOptions options = TelevisionOptions();
   view::DrawTvCells(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_, options,
                     flash_.cells);
+  if (!smoothPicture_.IsNull())
+    view::DrawSmoothTvCells(std::span(state_.DisplayBuffer).first<page::kPageBytes>(),
+                            smoothPicture_, options, display_.zoom, flash_.cells);
   for (std::size_t at = 0; at < flash_.cells.size(); ++at) {
     if (!flash_.cells.test(at)) continue;
     const int row = static_cast<int>(at) / page::kColumns;
@@ -758,6 +774,7 @@ void TForm1::Exporter1Click() {
   archive::ExportOptions options;
   options.scale = display_.zoom;
   options.reveal = display_.reveal;
+  options.smoothing = display_.smoothing;
   options.mosaics = archive::MosaicText::kSextants;
   const archive::ArchivedPage shown = ShownArchivedPage();
   const page::FileResult written =
@@ -868,6 +885,7 @@ void TForm1::ShowPicture() {
   } else {
     StopFlash();
   }
+  DrawSmoothPicture();
   Image1->update();
 }
 
@@ -881,6 +899,15 @@ void TForm1::DrawTelevisionPicture() {
   } else if (!FlashTimer->isActive()) {
     FlashTimer->start(kFlashShownInterval);
   }
+}
+
+void TForm1::DrawSmoothPicture() {
+  if (!pictureShowsPage_ || !display_.television || !display_.smoothing || display_.zoom < 2) {
+    smoothPicture_ = {};
+    return;
+  }
+  view::DrawSmoothTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), smoothPicture_,
+                         TelevisionOptions(), display_.zoom);
 }
 
 view::TvOptions TForm1::TelevisionOptions() const {
@@ -916,6 +943,7 @@ page::FileResult TForm1::OpenFile(page::PageFileKind kind, const std::filesystem
       if (!loaded.ok) return loaded;
       pictureShowsPage_ = false;
       StopFlash();
+      DrawSmoothPicture();
       Image1->update();
       return loaded;
     }

@@ -77,6 +77,7 @@ class TForm1 : public QMainWindow {
   void Rvler1Click();
   void RegionClick(teletext::Region region);
   void ZoomClick(int zoom);
+  void Lissagedescaractres1Click();
   void Pagesendirect1Click();
   void Ouvrirunenregistrement1Click();
   void Ouvrirundossier1Click();
@@ -94,7 +95,8 @@ class TForm1 : public QMainWindow {
   // A key pressed on the picture in live viewing; true when it was used.
   bool Image1KeyPress(int key, Qt::KeyboardModifiers modifiers);
 
-  // The page image's picture, as shown, one picture pixel per pixel at every zoom.
+  // The page image's picture, one picture pixel per pixel at every zoom (shown enlarged, its
+  // text rounded where "Lissage des caractères" applies).
   const view::Picture& ShownPicture() const { return picture_; }
   const DisplayOptions& Display() const { return display_; }
   // The page harvest's time; the steady clock unless a test moves its own.
@@ -149,6 +151,7 @@ class TForm1 : public QMainWindow {
   QAction* Rvler1;
   QMenu* Rgion1;  // an entry per region, named Rgion0, Rgion1... in the menu's order
   QMenu* Zoom1;   // entries Zoomx1 to Zoomx4
+  QAction* Lissagedescaractres1;
   QMenu* N1;
   QAction* Apropos1;
 
@@ -170,6 +173,9 @@ class TForm1 : public QMainWindow {
   void RequestShownPage();
   void ShowPicture();
   void DrawTelevisionPicture();
+  // Draws smoothPicture_ where the rounding applies (television picture, zoom 2 or more, the
+  // option on), else makes it null.
+  void DrawSmoothPicture();
   view::TvOptions TelevisionOptions() const;
   void StopFlash();
   void ApplyZoom();
@@ -199,6 +205,9 @@ class TForm1 : public QMainWindow {
   decoder::Decoder decoder_;
   Dialogs& dialogs_;
   view::Picture picture_;
+  // The television picture drawn at the zoom with its text rounded ("Lissage des caractères"),
+  // shown in place of picture_ enlarged; null when the option does not apply.
+  view::Picture smoothPicture_;
   QWidget* client_ = nullptr;
 
   DisplayOptions display_;

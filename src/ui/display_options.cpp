@@ -11,6 +11,7 @@ const QString kTelevision = QStringLiteral("affichage/television");
 const QString kReveal = QStringLiteral("affichage/reveler");
 const QString kRegion = QStringLiteral("affichage/region");
 const QString kZoom = QStringLiteral("affichage/zoom");
+const QString kSmoothing = QStringLiteral("affichage/lissage");
 const QString kLive = QStringLiteral("affichage/direct");
 const QString kHarvest = QStringLiteral("special/memoriser");
 
@@ -26,6 +27,7 @@ DisplayOptions LoadDisplayOptions(QSettings& settings) {
     options.region = teletext::kRegions[static_cast<std::size_t>(region)];
   const int zoom = settings.value(kZoom, 1).toInt();
   if (zoom >= 1 && zoom <= kLargestZoom) options.zoom = zoom;
+  options.smoothing = settings.value(kSmoothing, true).toBool();
   options.live = settings.value(kLive, false).toBool();
   options.harvest = settings.value(kHarvest, false).toBool();
   return options;
@@ -38,6 +40,7 @@ void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
       std::find(teletext::kRegions.begin(), teletext::kRegions.end(), options.region);
   settings.setValue(kRegion, static_cast<int>(region - teletext::kRegions.begin()));
   settings.setValue(kZoom, options.zoom);
+  settings.setValue(kSmoothing, options.smoothing);
   settings.setValue(kLive, options.live);
   settings.setValue(kHarvest, options.harvest);
 }

@@ -11,7 +11,9 @@ struct DisplayOptions {
   bool television = false;  // the page as a television shows it, not the classic picture
   bool reveal = false;      // concealed text shown (television picture only)
   teletext::Region region = teletext::kDefaultRegion;
-  int zoom = 1;          // whole pixels per picture pixel
+  int zoom = 1;  // whole pixels per picture pixel
+  // The television picture's text rounded at zoom 2 and above ("Lissage des caractères").
+  bool smoothing = true;
   bool live = false;     // pages drawn as they arrive, with the remote-control keys
   bool harvest = false;  // every page of the service kept ("Mémoriser tout le service")
 };

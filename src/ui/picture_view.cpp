@@ -23,6 +23,11 @@ void PictureView::UpdatePictureRect(int x, int y, int width, int height) {
 void PictureView::paintEvent(QPaintEvent* /*event*/) {
   if (picture_.IsNull()) return;
   QPainter painter(this);
+  if (zoomed_ != nullptr && zoom_ > 1 && zoomed_->Width() == picture_.Width() * zoom_ &&
+      zoomed_->Height() == picture_.Height() * zoom_) {
+    painter.drawImage(QPoint(0, 0), ImageOf(*zoomed_));
+    return;
+  }
   // Without smooth transformation the painter repeats pixels: whole squares, no blur.
   painter.drawImage(QRect(0, 0, picture_.Width() * zoom_, picture_.Height() * zoom_),
                     ImageOf(picture_));

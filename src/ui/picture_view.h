@@ -22,6 +22,9 @@ class PictureView : public QWidget {
   std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyPress;
 
   void SetZoom(int zoom);
+  // A picture already drawn at the zoom (owned by the window), shown in place of the picture
+  // enlarged whenever it has that size: the television picture with its text rounded.
+  void SetZoomedPicture(const view::Picture* zoomed) { zoomed_ = zoomed; }
   int Zoom() const { return zoom_; }
   // Repaints the picture's rectangle (picture pixels) only.
   void UpdatePictureRect(int x, int y, int width, int height);
@@ -33,6 +36,7 @@ class PictureView : public QWidget {
 
  private:
   const view::Picture& picture_;
+  const view::Picture* zoomed_ = nullptr;
   int zoom_ = 1;
 };
 

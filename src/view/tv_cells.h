@@ -22,6 +22,11 @@ struct TvCell {
   CellPart part = CellPart::kWhole;
 };
 
+// True when the cell shows a mosaic (contiguous or separated), not text.
+inline bool IsMosaic(const TvCell& cell) {
+  return cell.code >= 0xA0 && (cell.code < 0xC0 || cell.code >= 0xE0);
+}
+
 using TvCells = std::array<TvCell, page::kPageBytes>;  // cell of row r, column c at 40 r + c
 
 // Decodes the 24 rows of a page (bytes as the decoder's memory holds them, bit 7 ignored) with

@@ -68,10 +68,54 @@ TEST(HtmlExport, SelfContainedEscapedUtf8WithNoScript) {
   for (const char* absent : {"<script", "http:", "https:", "src=", "url(", "@import"})
     EXPECT_EQ(html.find(absent), std::string::npos) << absent;
   EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
-  // Mosaics as sextant characters, the French set's letters as themselves.
-  EXPECT_NE(html.find("\U0001FB00"), std::string::npos);
-  EXPECT_NE(html.find("\U0001FB3B"), std::string::npos);
   EXPECT_NE(html.find("café"), std::string::npos);
+}
+
+// Mosaics drawn by the page's own rules, so that they show in a browser with no font for the
+// sextant characters: no such character (nor a block element) in the document, and each mosaic
+// cell carries the class of its pattern, whose rule paints its lit sextants, those of a
+// contiguous mosaic that touch as one block.
+TEST(HtmlExport, MosaicsNeedNoFont) {
+  struct Case {
+    const char* name;
+    std::string row;
+    bool reveal;
+    std::string classes;  // the cell's, or empty when no mosaic may be drawn
+    int blocks;           // in its class's rule, contiguous ones that touch merged
+  };
+  const std::vector<Case> cases = {
+      {"one sextant", "\x11\x21", false, "f1 b0 m c1", 1},
+      {"bottom right (code bit 6)", "\x11\x60", false, "f1 b0 m c32", 1},
+      {"all six", "\x17\x7F", false, "f7 b0 m c63", 1},
+      {"separated", "\x12\x1A\x35", false, "f2 b0 m s21", 3},
+      {"flashing", "\x08\x14\x7E", false, "f4 b0 fl m c62", 2},
+      {"double height", "\x0D\x16\x23", false, "f6 b0 dh m c3", 1},
+      {"on a background", "\x13\x1D\x16\x2C", false, "f6 b3 m c12", 1},
+      {"concealed", "\x13\x18\x7F", false, "", 0},
+      {"concealed, revealed", "\x13\x18\x7F", true, "f3 b0 m c63", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    archive::ExportOptions options;
+    options.reveal = c.reveal;
+    const std::string html = ExportHtml({support::PageOfRows({"", c.row})}, options);
+    for (const char* drawnByAFont : {"\xF0\x9F\xAC", "\xE2\x96"})  // U+1FB00-1FB3F, U+2580-259F
+      EXPECT_EQ(html.find(drawnByAFont), std::string::npos);
+    if (c.classes.empty()) {
+      EXPECT_EQ(html.find("linear-gradient"), std::string::npos);
+      continue;
+    }
+    EXPECT_NE(html.find("<span class=\"" + c.classes + "\"></span>"), std::string::npos) << html;
+    const std::string cls = c.classes.substr(c.classes.rfind(' ') + 1);
+    const std::size_t rule = html.find("." + cls + "{");
+    ASSERT_NE(rule, std::string::npos) << cls;
+    const std::string text = html.substr(rule, html.find('}', rule) - rule);
+    int blocks = 0;
+    for (std::size_t at = text.find("linear-gradient"); at != std::string::npos;
+         at = text.find("linear-gradient", at + 1))
+      ++blocks;
+    EXPECT_EQ(blocks, c.blocks) << text;
+  }
 }
 
 TEST(HtmlExport, ColoursDoubleHeightFlashAndConcealAsStyles) {

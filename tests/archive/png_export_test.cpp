@@ -4,64 +4,48 @@
 #include "archive/exporters.h"
 #include "archive/format_exports.h"
 #include "archive_pages.h"
+#include "decoded_png.h"
 #include "support/recorded_data_test.h"
+#include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
 
 namespace {
 
 using archive::ArchivedPage;
 using archive::ExportFormat;
+using support::Decoded;
+using support::DecodePng;
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-// libpng's own reading of the file.
-Decoded DecodePng(const std::vector<std::uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded decoded;
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-    ADD_FAILURE() << "not a PNG: " << image.message;
-    return decoded;
-  }
-  image.format = PNG_FORMAT_RGB;
-  decoded.width = static_cast<int>(image.width);
-  decoded.height = static_cast<int>(image.height);
-  decoded.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr) == 0)
-    ADD_FAILURE() << "PNG unreadable: " << image.message;
-  return decoded;
-}
-
-// Every pixel of the file against the renderer's picture at scale 1, each enlarged pixel a
-// square of scale x scale.
-void ExpectRendererPicture(const ArchivedPage& page, int scale, bool reveal) {
-  SCOPED_TRACE("scale " + std::to_string(scale) + (reveal ? ", revealed" : ""));
+// Every pixel of the file against the renderer's picture: at scale 1, or not rounded, each of its
+// pixels a square of scale x scale; rounded, the smooth picture drawn at that scale.
+void ExpectRendererPicture(const ArchivedPage& page, int scale, bool reveal,
+                           bool smoothing = true) {
+  SCOPED_TRACE("scale " + std::to_string(scale) + (reveal ? ", revealed" : "") +
+               (smoothing ? ", rounded" : ""));
   view::Picture drawn;
-  view::DrawTvPage(page.rows, drawn, {.reveal = reveal, .subset = page.subset});
+  const view::TvOptions look = {.reveal = reveal, .subset = page.subset};
+  const bool rounded = smoothing && scale > 1;
+  if (rounded)
+    view::DrawSmoothTvPage(page.rows, drawn, look, scale);
+  else
+    view::DrawTvPage(page.rows, drawn, look);
+  const int enlarged = rounded ? 1 : scale;
   archive::ExportOptions options;
   options.scale = scale;
   options.reveal = reveal;
+  options.smoothing = smoothing;
   const Decoded decoded =
       DecodePng(archive::ExportPages(ExportFormat::kPng, std::span(&page, 1), options));
-  ASSERT_EQ(decoded.width, drawn.Width() * scale);
-  ASSERT_EQ(decoded.height, drawn.Height() * scale);
+  ASSERT_EQ(decoded.width, 480 * scale);
+  ASSERT_EQ(decoded.height, 250 * scale);
   int wrong = 0;
   for (int y = 0; y < decoded.height; ++y)
-    for (int x = 0; x < decoded.width; ++x) {
-      const std::uint32_t pixel = drawn.Pixel(x / scale, y / scale);
-      const std::uint8_t* got = &decoded.rgb[static_cast<std::size_t>((y * decoded.width + x) * 3)];
-      if (got[0] != (pixel >> 16 & 0xFF) || got[1] != (pixel >> 8 & 0xFF) ||
-          got[2] != (pixel & 0xFF))
-        ++wrong;
-    }
+    for (int x = 0; x < decoded.width; ++x)
+      if (decoded.Rgb(x, y) != (drawn.Pixel(x / enlarged, y / enlarged) & 0xFFFFFF)) ++wrong;
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(PngExport, PixelsAreTheRenderersAtEveryScaleWithAndWithoutReveal) {
+TEST(PngExport, PixelsAreTheRenderersAtEveryScaleRoundedOrNotWithAndWithoutReveal) {
   const ArchivedPage page =
       support::PageOfRows({"        P100 T\x01\xE9l\xE9"
                            "texte",
@@ -72,7 +56,21 @@ TEST(PngExport, PixelsAreTheRenderersAtEveryScaleWithAndWithoutReveal) {
                            "Clignote \x12"
                            "6 7"});
   for (int scale = 1; scale <= 4; ++scale)
-    for (bool reveal : {false, true}) ExpectRendererPicture(page, scale, reveal);
+    for (bool reveal : {false, true})
+      for (bool smoothing : {true, false}) ExpectRendererPicture(page, scale, reveal, smoothing);
+}
+
+// Enlarged, text is rounded by default: the picture is no longer the plain enlargement.
+TEST(PngExport, EnlargedTextIsRoundedUnlessAskedNot) {
+  const ArchivedPage page = support::PageOfRows({"", "VWXYZ /\\ 2 7"});
+  const auto png = [&](int scale, bool smoothing) {
+    archive::ExportOptions options;
+    options.scale = scale;
+    options.smoothing = smoothing;
+    return DecodePng(archive::ExportPages(ExportFormat::kPng, std::span(&page, 1), options)).rgb;
+  };
+  EXPECT_NE(png(2, true), png(2, false));
+  EXPECT_EQ(png(1, true), png(1, false));
 }
 
 TEST(PngExport, ConcealedTextChangesThePictureOnlyWhenRevealed) {

@@ -18,6 +18,7 @@
 #include "support/scratch_folder.h"
 #include "teletext/national_region.h"
 #include "view/afficher.h"
+#include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
 #include "window_fixture.h"
 
@@ -181,7 +182,7 @@ TEST_F(DisplayMenu, RevealShowsConcealedTextAndIsKept) {
 
 TEST_F(DisplayMenu, ZoomGrowsByWholePixelsKeepsLinksAndSavesAtOneToOne) {
   const Bytes page = PageWith({{5, {'v', 'o', 'i', 'r', ' ', '1', '0', '1'}}});
-  Start({.television = true}, page);
+  Start({.television = true, .smoothing = false}, page);
   Trigger(form(), "Zoomx3");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept.back().zoom, 3);
@@ -211,6 +212,55 @@ TEST_F(DisplayMenu, ZoomGrowsByWholePixelsKeepsLinksAndSavesAtOneToOne) {
   EXPECT_EQ(saved.size(), QSize(480, 250));
 }
 
+// The widget's pixels, against a picture drawn at its size or one enlarged to it.
+std::optional<std::string> FirstDifferenceShown(QWidget* image, const view::Picture& expected,
+                                                int enlarged) {
+  const QImage shown = image->grab().toImage();
+  if (shown.width() != expected.Width() * enlarged) return "size";
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != (expected.Pixel(x / enlarged, y / enlarged) | 0xFF000000u))
+        return "pixel " + std::to_string(x) + "," + std::to_string(y);
+  return std::nullopt;
+}
+
+// "Lissage des caractères": on by default, it rounds the television picture's text at zoom 2 and
+// above, is remembered, and never touches the classic picture nor what "Sauver" writes.
+TEST_F(DisplayMenu, SmoothingRoundsTheTelevisionPictureFromZoomTwo) {
+  const Bytes page = PageWith({{4, {'V', 'W', 'X', 'Y', 'Z', ' ', '/', '2', '7', 0x08, 'K'}}});
+  Start({.television = true, .zoom = 2}, page);
+  QWidget* image = Find<QWidget>(form(), "Image1");
+  QAction* smoothing = Find<QAction>(form(), "Lissagedescaractres1");
+  EXPECT_TRUE(smoothing->isChecked());
+  const auto bytes = std::span(window.state.DisplayBuffer).first<page::kPageBytes>();
+  const auto smooth = [&](int zoom, const view::TvOptions& options = {}) {
+    view::Picture picture;
+    view::DrawSmoothTvPage(bytes, picture, options, zoom);
+    return picture;
+  };
+  EXPECT_EQ(FirstDifferenceShown(image, smooth(2), 1), std::nullopt);
+  EXPECT_EQ(FirstDifference(form().ShownPicture(), TelevisionPicture(page, {})), std::nullopt)
+      << "the picture saved is the television picture at 1:1";
+
+  // A flash tick redraws the flashing cells rounded too.
+  form().FlashTimerTimer();
+  EXPECT_EQ(FirstDifferenceShown(image, smooth(2, {.flashShown = false}), 1), std::nullopt);
+  form().FlashTimerTimer();
+
+  Trigger(form(), "Zoomx3");
+  EXPECT_EQ(FirstDifferenceShown(image, smooth(3), 1), std::nullopt);
+
+  Trigger(form(), "Lissagedescaractres1");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_FALSE(kept.back().smoothing);
+  EXPECT_EQ(FirstDifferenceShown(image, form().ShownPicture(), 3), std::nullopt);
+  Trigger(form(), "Lissagedescaractres1");
+  EXPECT_TRUE(kept.back().smoothing);
+
+  Trigger(form(), "Rendutlvision1");  // the classic picture, never rounded
+  EXPECT_EQ(FirstDifferenceShown(image, ClassicPicture(page), 3), std::nullopt);
+}
+
 TEST_F(DisplayMenu, OptionsGivenAtStartAreCheckedAndApplied) {
   Start({.television = true, .reveal = true, .region = teletext::Region::kTurkey, .zoom = 2},
         PageWith({}));
@@ -227,9 +277,12 @@ TEST(DisplayOptions, AreKeptBetweenRunsAndBadValuesGiveTheDefaults) {
   {
     QSettings settings(file, QSettings::IniFormat);
     EXPECT_EQ(ui::LoadDisplayOptions(settings).zoom, 1) << "nothing kept yet";
-    ui::SaveDisplayOptions(
-        settings,
-        {.television = true, .reveal = true, .region = teletext::Region::kTurkey, .zoom = 4});
+    EXPECT_TRUE(ui::LoadDisplayOptions(settings).smoothing) << "nothing kept yet";
+    ui::SaveDisplayOptions(settings, {.television = true,
+                                      .reveal = true,
+                                      .region = teletext::Region::kTurkey,
+                                      .zoom = 4,
+                                      .smoothing = false});
   }
   {
     QSettings settings(file, QSettings::IniFormat);
@@ -238,6 +291,7 @@ TEST(DisplayOptions, AreKeptBetweenRunsAndBadValuesGiveTheDefaults) {
     EXPECT_TRUE(loaded.reveal);
     EXPECT_EQ(loaded.region, teletext::Region::kTurkey);
     EXPECT_EQ(loaded.zoom, 4);
+    EXPECT_FALSE(loaded.smoothing);
     settings.setValue("affichage/zoom", 9);
     settings.setValue("affichage/region", -2);
     const ui::DisplayOptions damaged = ui::LoadDisplayOptions(settings);

@@ -205,6 +205,7 @@ TEST_F(DecoderWindow, MenusAreAsDefined) {
       {"Rgion0", "Rgion1", "Europe de l'Ouest", true, true, true},
       {"Zoomx1", "Zoom1", "×1", true, true, true},
       {"Zoomx4", "Zoom1", "×4", true, false, true},
+      {"Lissagedescaractres1", "Affichage1", "Lissage des caractères", true, true, true},
       {"Apropos1", "N1", "A propos...", false, false, true},
   };
   for (const MenuCase& c : cases) {

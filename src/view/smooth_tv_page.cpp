@@ -1,0 +1,103 @@
+#include "view/smooth_tv_page.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "view/afficher.h"
+#include "view/character_rounding.h"
+#include "view/tv_cells.h"
+#include "view/tv_prepared_cell.h"
+
+namespace view {
+namespace {
+
+constexpr int kTopBand = 10;
+
+// The half lines a cell shows: its pattern rounded when it is text, else each row twice.
+RoundedGlyph HalfLinesOf(const TvCell& cell, const PreparedCell& prepared,
+                         const GlyphTable& glyphs) {
+  const Glyph& pattern = *prepared.glyph;
+  if (!IsMosaic(cell)) {
+    // Half a double-height character rounds on across the cell edge with its other half.
+    const Glyph& whole = *glyphs[cell.code];
+    const std::uint16_t above = cell.part == CellPart::kLowerHalf ? whole[kCellHeight / 2 - 1] : 0;
+    const std::uint16_t below = cell.part == CellPart::kUpperHalf ? whole[kCellHeight / 2] : 0;
+    return RoundCharacter(pattern, above, below);
+  }
+  RoundedGlyph doubled{};
+  for (int line = 0; line < kHalfLines; ++line) doubled[line] = pattern[line / 2];
+  return doubled;
+}
+
+void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
+              const PreparedCell& prepared, const GlyphTable& glyphs) {
+  const std::size_t stride = static_cast<std::size_t>(picture.Width());
+  const int width = kCellWidth * zoom;
+  std::uint32_t* const first =
+      picture.Data() + static_cast<std::size_t>((kTopBand + kCellHeight * r) * zoom) * stride +
+      static_cast<std::size_t>(width * c);
+  if (IsBlank(*prepared.glyph)) {  // half the cells of a page
+    for (int y = 0; y < kCellHeight * zoom; ++y)
+      std::fill_n(first + static_cast<std::size_t>(y) * stride, width, prepared.background);
+    return;
+  }
+  const RoundedGlyph lines = HalfLinesOf(cell, prepared, glyphs);
+  for (int y = 0; y < kCellHeight * zoom; ++y) {
+    std::uint32_t* out = first + static_cast<std::size_t>(y) * stride;
+    const int line = 2 * y / zoom;
+    if (y > 0 && 2 * (y - 1) / zoom == line) {  // the same half line again
+      std::copy_n(out - stride, width, out);
+      continue;
+    }
+    const unsigned mask = lines[static_cast<std::size_t>(line)];
+    for (int x = 0; x < kCellWidth; ++x, out += zoom)
+      std::fill_n(out, zoom, (mask >> x & 1u) ? prepared.foreground : prepared.background);
+  }
+}
+
+}  // namespace
+
+TvFlash DrawSmoothTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
+                         const TvOptions& options, int zoom) {
+  if (zoom <= 1) return DrawTvPage(bytes, picture, options);
+  if (picture.Width() != kPictureWidth * zoom || picture.Height() != kPictureHeight * zoom)
+    picture = Picture(kPictureWidth * zoom, kPictureHeight * zoom);
+  picture.FillRect(0, 0, picture.Width(), kTopBand * zoom, PageColour[0]);
+  const TvCells cells = DecodeTvPage(bytes);
+  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  TvFlash flash;
+  Glyph scratch;
+  for (int r = 0; r < page::kPageRows; ++r)
+    for (int c = 0; c < page::kColumns; ++c) {
+      const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
+      bool flashes = false;
+      const PreparedCell prepared = Prepare(cells[at], options, glyphs, scratch, flashes);
+      if (flashes) {
+        flash.any = true;
+        flash.cells.set(at);
+      }
+      DrawCell(picture, r, c, zoom, cells[at], prepared, glyphs);
+    }
+  return flash;
+}
+
+void DrawSmoothTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture& picture,
+                       const TvOptions& options, int zoom,
+                       const std::bitset<page::kPageBytes>& cells) {
+  if (zoom <= 1) return DrawTvCells(bytes, picture, options, cells);
+  if (cells.none() || picture.Width() != kPictureWidth * zoom ||
+      picture.Height() != kPictureHeight * zoom)
+    return;
+  const TvCells decoded = DecodeTvPage(bytes);
+  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  Glyph scratch;
+  for (std::size_t at = 0; at < cells.size(); ++at) {
+    if (!cells.test(at)) continue;
+    bool flashes = false;
+    const PreparedCell prepared = Prepare(decoded[at], options, glyphs, scratch, flashes);
+    DrawCell(picture, static_cast<int>(at) / page::kColumns, static_cast<int>(at) % page::kColumns,
+             zoom, decoded[at], prepared, glyphs);
+  }
+}
+
+}  // namespace view
