@@ -213,7 +213,8 @@ Fichiers écrits :
   --format LISTE           Les formats, séparés par des virgules, parmi btx (960 octets,
                            comme « Sauver »), png, html, txt (UTF-8), t42, tti, json ;
                            png,html,t42 par défaut.
-  --scale N                Agrandir les images PNG N fois, N de 1 à 4 (1 par défaut).
+  --scale N                Agrandir les images PNG N fois, N de 1 à 4 (1 par défaut) ;
+                           dès 2, le texte est arrondi comme par les téléviseurs.
   --reveal                 Montrer le texte caché dans les images et les pages.
   --mosaics MODE           Les mosaïques dans le texte : « blancs » (par défaut) ou
                            « sextants » (caractères Unicode).
