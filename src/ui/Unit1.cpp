@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <span>
 #include <utility>
