@@ -542,17 +542,17 @@ void TForm1::Pagesreues1Click() {
 
 bool TForm1::ShowCachedPage(int page, std::optional<int> subcode) {
   if (!harvest_) return false;
-  const cache::CachedPage* latest =
+  const cache::CachedPage* cached =
       subcode ? harvest_->Cache().Find({page, *subcode}) : harvest_->Cache().Latest(page);
-  if (!latest) return false;
-  std::copy(latest->image.rows.begin(), latest->image.rows.end(), state_.PageBuffer.begin());
+  if (!cached) return false;
+  std::copy(cached->image.rows.begin(), cached->image.rows.end(), state_.PageBuffer.begin());
   page::CopyToDisplay(state_);
-  const std::uint8_t control = latest->image.status[decoder::kStatusControlColumn];
+  const std::uint8_t control = cached->image.status[decoder::kStatusControlColumn];
   nationalOption_ = control & decoder::kStatusHammingError
                         ? std::nullopt
                         : std::optional<int>(control >> 1 & 0x07);
-  cachedPageArrived_ = latest->arrived;
-  cachedSubcode_ = decoder::SubcodeOf(latest->image.status);
+  cachedPageArrived_ = cached->arrived;
+  cachedSubcode_ = decoder::SubcodeOf(cached->image.status);
   bool decimal = false;
   const int number = PageName(page).toInt(&decimal);
   if (decimal && number != SpinEdit1->Value()) SpinEdit1->SetValue(number);
