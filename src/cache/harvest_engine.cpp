@@ -57,6 +57,7 @@ void HarvestEngine::Step() {
   if (state_ == EngineState::kPaused) return;
   const Time now = clock_();
   spent_.emplace_back(now, bus_.BusBytes());
+  serviceKnown_ = serviceKnown_ || MapSettled(now);
   if (state_ == EngineState::kStopped) {
     // A pointer left on one of our chapters is put back at every step, so that it is at chapter 0
     // again as soon as the chip answers; otherwise the chip is asked once a retry interval.

@@ -98,6 +98,9 @@ class HarvestEngine {
   void Resume();
 
   EngineState State() const { return state_; }
+  // The map has once gone a whole cycle of the service without a page or subpage new to it: it
+  // knows which pages the service carries.
+  bool KnowsService() const { return serviceKnown_; }
   // Why the engine stopped, in French for the user; empty unless stopped.
   const std::string& StopReason() const { return stopReason_; }
   const ServiceMap& Map() const { return map_; }
@@ -171,6 +174,7 @@ class HarvestEngine {
   std::deque<std::pair<Time, long long>> spent_;
   // A header is known to have come after this time.
   Time headerAfter_{};
+  bool serviceKnown_ = false;
 };
 
 }  // namespace cache

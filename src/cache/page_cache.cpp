@@ -35,4 +35,18 @@ const CachedPage* PageCache::Find(const PageKey& key) const {
   return it == pages_.end() ? nullptr : &it->second;
 }
 
+const CachedPage* PageCache::Latest(int page) const {
+  const CachedPage* latest = nullptr;
+  for (auto it = pages_.lower_bound({page, 0}); it != pages_.end() && it->first.page == page; ++it)
+    if (!latest || it->second.arrived > latest->arrived) latest = &it->second;
+  return latest;
+}
+
+std::set<int> PageCache::Subcodes(int page) const {
+  std::set<int> subcodes;
+  for (auto it = pages_.lower_bound({page, 0}); it != pages_.end() && it->first.page == page; ++it)
+    subcodes.insert(it->first.subcode);
+  return subcodes;
+}
+
 }  // namespace cache

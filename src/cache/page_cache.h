@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 #include "cache/chapter_bus.h"
 #include "cache/page_sighting.h"
@@ -29,6 +30,10 @@ class PageCache {
 
   const std::map<PageKey, CachedPage>& Pages() const { return pages_; }
   const CachedPage* Find(const PageKey& key) const;
+  // The subpage of a page (0x100-0x8FF) whose version arrived last; null when none is kept.
+  const CachedPage* Latest(int page) const;
+  // The subcodes kept of a page.
+  std::set<int> Subcodes(int page) const;
 
  private:
   std::map<PageKey, CachedPage> pages_;

@@ -122,6 +122,27 @@ bool ServiceMap::HasMagazine(int magazine) const {
   return first != entries_.end() && first->first.page >> 8 == magazine;
 }
 
+namespace {
+
+bool DecimalDigits(int page) {
+  return (page >> 4 & 0x0F) <= 9 && (page & 0x0F) <= 9;
+}
+
+}  // namespace
+
+std::optional<int> ServiceMap::NeighbourPage(int page, int step) const {
+  std::optional<int> first, last, before, after;
+  for (const auto& [key, entry] : entries_) {
+    if (!DecimalDigits(key.page)) continue;
+    if (!first) first = key.page;
+    last = key.page;
+    if (key.page < page) before = key.page;
+    if (key.page > page && !after) after = key.page;
+  }
+  if (step > 0) return after ? after : first;
+  return before ? before : last;
+}
+
 int ServiceMap::Subpages(int page) const {
   int count = 0;
   for (auto it = entries_.lower_bound({page, 0}); it != entries_.end() && it->first.page == page;

@@ -51,6 +51,10 @@ class ServiceMap {
   bool HasMagazine(int magazine) const;
   // How many subpages of a page (0x100-0x8FF) have been seen.
   int Subpages(int page) const;
+  // The page seen after `page` (step 1) or before it (step -1), in number order and round from
+  // the last to the first, among those a number typed can ask for (digits 0-9); nothing when the
+  // map has none. Pages in their hexadecimal-digit form, 0x100-0x8FF.
+  std::optional<int> NeighbourPage(int page, int step) const;
   // When the map last gained a page or subpage.
   Time LastGrowth() const { return lastGrowth_; }
 

@@ -29,6 +29,12 @@ int SubcodeOf(const StatusRow& status) {
          (status[2] & 0x0F);
 }
 
+std::optional<int> CleanSubcodeOf(const StatusRow& status) {
+  for (int column = 2; column <= 5; ++column)
+    if ((status[column] & kStatusHammingError) != 0) return std::nullopt;
+  return SubcodeOf(status);
+}
+
 void Decoder::Send(int count) {
   driver_.I2C_Send(count, state_.CommandBuffer.data());
 }

@@ -7,7 +7,12 @@
 namespace decoder {
 
 bool LiveView::Watch(int pageNumber, std::optional<int> subcode) {
-  if (pageNumber != page_) seen_.clear();
+  if (pageNumber != page_) {
+    received_.clear();
+  } else if (arrived_ && subcode_) {
+    // Left for another subpage: the chip had it, and it was on screen.
+    received_.insert(*subcode_);
+  }
   page_ = pageNumber;
   chosenSubcode_ = subcode;
   held_ = false;
@@ -40,14 +45,17 @@ LivePoll LiveView::Poll() {
   const auto header = static_cast<std::size_t>(page::kColumns);
   if (state_.PageBuffer[kArrivalColumn] != kPageFoundMark) {
     arrived_ = false;
-    if (!RowsDiffer(0, header)) return {};
-    std::copy_n(state_.PageBuffer.begin(), header, state_.DisplayBuffer.begin());
-    return {.change = LiveChange::kHeader};
+    return ShowHeader();
   }
 
   StatusRow status{};
   if (!decoder_.ReadStatusRow(status)) return {.busFailed = true};
-  const int subcode = SubcodeOf(status);
+  if ((status[kStatusSearchColumn] & kStatusSearching) != 0) {
+    // No header since the request: the page found is the one asked for before.
+    arrived_ = false;
+    return ShowHeader();
+  }
+  const std::optional<int> subcode = CleanSubcodeOf(status);
   const std::uint8_t control = status[kStatusControlColumn];
   nationalOption_ =
       control & kStatusHammingError ? std::nullopt : std::optional<int>(control >> 1 & 0x07);
@@ -55,9 +63,10 @@ LivePoll LiveView::Poll() {
   const bool readPage = !arrived_ || newSubpage || ++pollsSinceRead_ >= kPollsPerPageRead;
   if (readPage) {
     if (!decoder_.CapturePage()) return {.busFailed = true};
+    // Read again with its subcode unchanged since it came: whole.
+    if (arrived_ && !newSubpage && subcode) received_.insert(*subcode);
     arrived_ = true;
     subcode_ = subcode;
-    seen_.insert(subcode);
     // A page read as it arrives may still lack its last rows: read it again two polls on.
     pollsSinceRead_ = newSubpage ? kPollsPerPageRead - 2 : 0;
     const bool rowsChanged = RowsDiffer(header, page::kPageBytes);
@@ -65,6 +74,11 @@ LivePoll LiveView::Poll() {
     page::CopyToDisplay(state_);
     return {.change = rowsChanged ? LiveChange::kPage : LiveChange::kHeader};
   }
+  return ShowHeader();
+}
+
+LivePoll LiveView::ShowHeader() {
+  const auto header = static_cast<std::size_t>(page::kColumns);
   if (!RowsDiffer(0, header)) return {};
   std::copy_n(state_.PageBuffer.begin(), header, state_.DisplayBuffer.begin());
   return {.change = LiveChange::kHeader};

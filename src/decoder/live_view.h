@@ -23,10 +23,12 @@ struct LivePoll {
 
 // Watching one page as a television shows it, polled a few times a second. Each poll reads row 0
 // of chapter 0: while the page is looked for (column 7 green), the header the chip rolls there
-// goes to DisplayBuffer over the last page shown, as on a television. Once the page has arrived,
-// the poll also reads row 25's received-page data, and the whole page when it has just arrived,
-// when its subcode changed, and every kPollsPerPageRead polls for a new version; DisplayBuffer
-// takes the page only when its bytes changed. A held page is not read at all.
+// goes to DisplayBuffer over the last page shown, as on a television. Column 7 turns green only
+// with the first header after a request, so until then row 25's search flag tells that the page
+// there is still the one asked for before. Once the page has arrived, the poll also reads row
+// 25's received-page data, and the whole page when it has just arrived, when its subcode changed,
+// and every kPollsPerPageRead polls for a new version; DisplayBuffer takes the page only when its
+// bytes changed. A held page is not read at all.
 class LiveView {
  public:
   // At 4 polls a second: a page read every 2 s.
@@ -44,16 +46,24 @@ class LiveView {
   int PageNumber() const { return page_; }
   // The page has arrived since it was asked for.
   bool Arrived() const { return arrived_; }
-  // The subcode of the page shown, once it has arrived.
+  // The subcode of the page shown, once it has arrived; nothing when the chip could not correct
+  // it.
   std::optional<int> Subcode() const { return subcode_; }
-  // Every subcode of this page seen since it was first asked for, in order.
-  const std::set<int>& SubcodesSeen() const { return seen_; }
+  // The subpage asked for, if one was.
+  std::optional<int> ChosenSubcode() const { return chosenSubcode_; }
+  // Every subpage of this page received whole since the page was first asked for, in order: one
+  // still there, under the same clean subcode, at the read that follows its arrival (when its
+  // last rows are in), so that neither a page caught as it comes nor a byte misread counts; or
+  // one on screen, its subcode clean, when another subpage of the page is asked for.
+  const std::set<int>& SubpagesReceived() const { return received_; }
   // C12-C14 of the page shown, when row 25 has it without error.
   std::optional<int> NationalOption() const { return nationalOption_; }
 
  private:
   bool Request();
   bool RowsDiffer(std::size_t begin, std::size_t end) const;
+  // Row 0 as read goes to DisplayBuffer, when it changed.
+  LivePoll ShowHeader();
 
   Decoder& decoder_;
   page::PageState& state_;
@@ -63,7 +73,7 @@ class LiveView {
   bool held_ = false;
   bool arrived_ = false;
   std::optional<int> subcode_;
-  std::set<int> seen_;
+  std::set<int> received_;
   std::optional<int> nationalOption_;
   int pollsSinceRead_ = 0;
 };

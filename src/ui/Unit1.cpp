@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <span>
 #include <utility>
@@ -26,8 +25,10 @@
 
 #include "archive/export_file.h"
 #include "decoder/registers.h"
+#include "decoder/subpage_counter.h"
 #include "page/page_files.h"
 #include "teletext/teletext_streams.h"
+#include "ui/live_paging.h"
 #include "ui/page_box.h"
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
@@ -552,20 +553,19 @@ void TForm1::Pagesreues1Click() {
   list->show();
 }
 
-bool TForm1::ShowCachedPage(int page) {
+bool TForm1::ShowCachedPage(int page, std::optional<int> subcode) {
   if (!harvest_) return false;
-  const cache::CachedPage* latest = nullptr;
-  for (const auto& [key, cached] : harvest_->Cache().Pages()) {
-    if (key.page == page && (!latest || cached.arrived > latest->arrived)) latest = &cached;
-  }
-  if (!latest) return false;
-  std::copy(latest->image.rows.begin(), latest->image.rows.end(), state_.PageBuffer.begin());
+  const cache::CachedPage* cached =
+      subcode ? harvest_->Cache().Find({page, *subcode}) : harvest_->Cache().Latest(page);
+  if (!cached) return false;
+  std::copy(cached->image.rows.begin(), cached->image.rows.end(), state_.PageBuffer.begin());
   page::CopyToDisplay(state_);
-  const std::uint8_t control = latest->image.status[decoder::kStatusControlColumn];
+  const std::uint8_t control = cached->image.status[decoder::kStatusControlColumn];
   nationalOption_ = control & decoder::kStatusHammingError
                         ? std::nullopt
                         : std::optional<int>(control >> 1 & 0x07);
-  cachedPageArrived_ = latest->arrived;
+  cachedPageArrived_ = cached->arrived;
+  cachedSubcode_ = decoder::SubcodeOf(cached->image.status);
   bool decimal = false;
   const int number = PageName(page).toInt(&decimal);
   if (decimal && number != SpinEdit1->Value()) SpinEdit1->SetValue(number);
@@ -603,10 +603,10 @@ void TForm1::WatchPage(int pageNumber, std::optional<int> subcode) {
   captureNote_.clear();
   SpinEdit1->SetValue(pageNumber);
   NoteBus(!live_.Watch(pageNumber, subcode));
-  // While the chip looks for the page, its latest version from the harvest is shown at once.
+  // While the chip looks for the page, or the subpage, its latest version from the harvest is
+  // shown at once.
   cachedPageArrived_.reset();
-  const page::PageDigits digits = page::SplitPageNumber(pageNumber);
-  if (!subcode) ShowCachedPage(digits.H << 8 | digits.T << 4 | digits.U);
+  ShowCachedPage(HarvestPage(pageNumber), subcode);
   UpdateTitle();
 }
 
@@ -636,9 +636,8 @@ bool TForm1::Image1KeyPress(int key, Qt::KeyboardModifiers modifiers) {
       return true;
     case RemoteAction::kNextPage:
     case RemoteAction::kPreviousPage: {
-      const int step = command.action == RemoteAction::kNextPage ? 1 : -1;
-      const int span = page::kLastPage - page::kFirstPage + 1;
-      const int next = page::kFirstPage + (page - page::kFirstPage + step + span) % span;
+      const int next =
+          StepPage(page, command.action == RemoteAction::kNextPage ? 1 : -1, harvest_.get());
       history_.Visit(next);
       WatchPage(next);
       return true;
@@ -668,18 +667,11 @@ bool TForm1::Image1KeyPress(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TForm1::ChooseSubpage(int step) {
-  const std::set<int>& seen = live_.SubcodesSeen();
-  if (seen.empty()) return;
-  const std::optional<int> shown = live_.Subcode();
-  auto at = shown ? seen.find(*shown) : seen.end();
-  if (at == seen.end()) {
-    at = step > 0 ? seen.begin() : std::prev(seen.end());
-  } else if (step > 0) {
-    at = std::next(at) == seen.end() ? seen.begin() : std::next(at);
-  } else {
-    at = at == seen.begin() ? std::prev(seen.end()) : std::prev(at);
-  }
-  WatchPage(live_.PageNumber(), *at);
+  // From the subpage on screen: the chip's, else the one asked for, else the cache's.
+  std::optional<int> shown = live_.Arrived() ? live_.Subcode() : live_.ChosenSubcode();
+  if (!shown && !live_.Arrived() && cachedPageArrived_) shown = cachedSubcode_;
+  const std::optional<int> next = StepSubpage(KnownSubpages(live_, harvest_.get()), shown, step);
+  if (next) WatchPage(live_.PageNumber(), *next);
 }
 
 void TForm1::UpdateTitle() {
@@ -687,22 +679,21 @@ void TForm1::UpdateTitle() {
   if (!captureNote_.isEmpty()) return setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!LiveTimer->isActive()) return setWindowTitle(kTitle);
   const QString page = QString::number(live_.PageNumber());
+  const auto counter = [this](int subcode) {
+    const std::string text = decoder::SubpageCounter(subcode, KnownSubpages(live_, harvest_.get()));
+    return text.empty() ? QString() : u' ' + QString::fromStdString(text);
+  };
   if (!live_.Arrived()) {
     QString title = kTitle + QStringLiteral(" — recherche ") + page;
     if (cachedPageArrived_) {
       const auto age =
           std::chrono::duration_cast<std::chrono::seconds>(harvestClock() - *cachedPageArrived_);
-      title += QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
+      title += counter(cachedSubcode_) + QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
     }
     return setWindowTitle(title);
   }
   QString shown = page;
-  const std::set<int>& seen = live_.SubcodesSeen();
-  const std::optional<int> subcode = live_.Subcode();
-  if (subcode && (*subcode != 0 || seen.size() > 1)) {
-    // Subcodes count in decimal digits written as hexadecimal ones: 0x0012 is the twelfth.
-    shown += u' ' + QString::number(*subcode, 16) + u'/' + QString::number(seen.size());
-  }
+  if (const std::optional<int> subcode = live_.Subcode()) shown += counter(*subcode);
   if (live_.Held()) shown += QStringLiteral(" (figée)");
   setWindowTitle(kTitle + QStringLiteral(" — ") + shown);
 }

@@ -103,9 +103,9 @@ class TForm1 : public QMainWindow {
   std::function<cache::Time()> harvestClock;
   // The page harvest, once "Mémoriser tout le service" has been on; null before.
   const cache::HarvestEngine* Harvest() const { return harvest_.get(); }
-  // Shows the latest version of a page (0x100-0x8FF) from the harvest's cache; false when it has
-  // none.
-  bool ShowCachedPage(int page);
+  // Shows the latest version of a page (0x100-0x8FF) from the harvest's cache, of the subpage
+  // given or else of the one that came last; false when it has none.
+  bool ShowCachedPage(int page, std::optional<int> subcode = std::nullopt);
   // Called with the options after each "Affichage" choice, so that they can be kept.
   std::function<void(const DisplayOptions&)> onDisplayChanged;
 
@@ -227,6 +227,7 @@ class TForm1 : public QMainWindow {
   QPointer<QWidget> receivedPages_;
   // When the page shown from the cache arrived; nothing once the page comes from the chip.
   std::optional<cache::Time> cachedPageArrived_;
+  int cachedSubcode_ = 0;  // of the page shown from the cache
   decoder::LiveView live_;
   page::PageHistory history_;
   RemoteKeys remoteKeys_;

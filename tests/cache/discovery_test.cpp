@@ -114,4 +114,20 @@ TEST_F(FrenchServiceTest, MapsAndCachesExactlyThePagesTheRecordingCarries) {
   }
 }
 
+// Once the engine says it knows the service, + and - in the window step through its map's pages
+// alone: none of the recording's may be missing then.
+TEST_F(FrenchServiceTest, KnowsTheServiceOnlyOnceItsMapHoldsEveryPage) {
+  teletext::OpenedSource opened = teletext::OpenSource(path_);
+  ASSERT_TRUE(opened.source) << opened.error;
+  EngineRun run(std::move(opened.source));
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine.KnowsService(); }, 20 * cycle_));
+  std::set<int> expected, mapped;
+  for (const auto& page : pages_) expected.insert(page.number);
+  for (const auto& [key, entry] : run.engine.Map().Entries()) mapped.insert(key.page);
+  EXPECT_EQ(mapped, expected);
+  // From a page the service lacks, or one it carries, to the next one it does.
+  EXPECT_EQ(run.engine.Map().NeighbourPage(0x437, 1), *expected.upper_bound(0x437));
+  EXPECT_EQ(run.engine.Map().NeighbourPage(*expected.begin(), -1), *expected.rbegin());
+}
+
 }  // namespace

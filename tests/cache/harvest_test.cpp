@@ -116,6 +116,19 @@ TEST_F(TeefaxHarvest, EveryRotatingSubpageEndsUpCached) {
             << " bus bytes per page cached\n";
 }
 
+TEST_F(TeefaxHarvest, KnowsTheServiceOnlyOnceItsMapHoldsEveryPage) {
+  const auto folder = DataDir() / "tti/teefax";
+  std::set<int> expected;
+  for (const PageKey& key : TtiSubpages(folder)) expected.insert(key.page);
+  teletext::OpenedSource opened = teletext::OpenSource(folder);
+  ASSERT_TRUE(opened.source) << opened.error;
+  EngineRun run(std::move(opened.source));
+  ASSERT_TRUE(run.RunUntil([&] { return run.engine.KnowsService(); }, 300s));
+  std::set<int> mapped;
+  for (const auto& [key, entry] : run.engine.Map().Entries()) mapped.insert(key.page);
+  EXPECT_EQ(mapped, expected);
+}
+
 // Page 150 between time-filling headers, one transmission a second, each header with its own
 // clock: the header changes every time, the text only when told.
 std::unique_ptr<teletext::PacketSource> PageLoop(const std::string& text) {

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "board.h"
+#include "chip/faulty_bus.h"
 #include "decoder/registers.h"
 #include "support/bus_bit_counter.h"
 #include "support/demo_service_on.h"
 #include "teletext/demo_service.h"
+#include "teletext/t42_packet.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST(LiveView, SubpagesRedrawAsTheyComeHoldStopsAndOneSubpageCanBeChosen) {
   for (int poll = 0; poll < 4 * 80; ++poll) {
     if (b.Poll().change == LiveChange::kPage) regions.insert(DisplayRow(b.board.state, 4));
   }
-  EXPECT_EQ(b.live.SubcodesSeen(), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(b.live.SubpagesReceived(), (std::set<int>{1, 2, 3}));
   EXPECT_EQ(regions.size(), 3u);
 
   b.live.SetHeld(true);
@@ -104,7 +106,73 @@ TEST(LiveView, SubpagesRedrawAsTheyComeHoldStopsAndOneSubpageCanBeChosen) {
     if (b.Poll().change == LiveChange::kPage) shown.insert(*b.live.Subcode());
   }
   EXPECT_EQ(shown, (std::set<int>{2}));
-  EXPECT_EQ(b.live.SubcodesSeen(), (std::set<int>{1, 2, 3})) << "the same page keeps its list";
+  EXPECT_EQ(b.live.SubpagesReceived(), (std::set<int>{1, 2, 3})) << "the same page keeps its list";
+}
+
+TEST(LiveView, ANewRequestIsNotTakenForThePageBeforeNorCountedWithIt) {
+  LiveBoard b;
+  ASSERT_TRUE(b.live.Watch(100));
+  for (int poll = 0; poll < 4 * 40; ++poll) b.Poll();
+  ASSERT_TRUE(b.live.Arrived());
+
+  ASSERT_TRUE(b.live.Watch(102));
+  // Polled before a header has come since the request: column 7 still marks page 100 found.
+  EXPECT_NE(b.live.Poll().change, LiveChange::kPage);
+  EXPECT_FALSE(b.live.Arrived());
+  for (int poll = 0; poll < 4 * 80; ++poll) {
+    if (b.Poll().change == LiveChange::kPage) {
+      ASSERT_EQ(DisplayRow(b.board.state, 0).substr(8, 3), "102");
+    }
+  }
+  EXPECT_EQ(b.live.SubpagesReceived(), (std::set<int>{1, 2, 3}));
+}
+
+// A page of two subpages whose second one also goes out with a subcode byte that cannot be
+// corrected: the chip takes it, flagging that byte in row 25.
+std::unique_ptr<teletext::PacketSource> TwoSubpagesAndADamagedHeader() {
+  std::vector<teletext::Packet> packets;
+  for (const int subpage : {1, 2, 2}) {
+    teletext::Packet header =
+        teletext::MakeHeader({.magazine = 1, .page = 0x50, .subcode = subpage}, "SOUS-PAGES");
+    if (packets.size() > 40) header.bytes[4] ^= 0x0C;  // two bits of S1: detected, not corrected
+    packets.push_back(header);
+    packets.push_back(teletext::MakeRow(1, 1, "sous-page " + std::to_string(subpage)));
+    for (int filler = 0; filler < 20; ++filler)
+      packets.push_back(teletext::MakeHeader({.magazine = 8, .page = 0xFF}, "HORLOGE"));
+  }
+  return chiptest::Loop(std::move(packets), milliseconds(50));
+}
+
+TEST(LiveView, CountsOnlySubpagesReadWholeWithACleanSubcode) {
+  Board board(TwoSubpagesAndADamagedHeader());
+  decoder::LiveView live(board.decoder, board.state);
+  ASSERT_TRUE(live.Watch(150));
+  bool unreadableShown = false;
+  for (int poll = 0; poll < 4 * 60; ++poll) {
+    board.At(board.clock.Now() + kPollInterval);
+    live.Poll();
+    unreadableShown |= live.Arrived() && !live.Subcode();
+  }
+  EXPECT_TRUE(unreadableShown) << "the damaged transmission was shown, its subcode unknown";
+  EXPECT_EQ(live.SubpagesReceived(), (std::set<int>{1, 2}));
+}
+
+TEST(LiveView, BitsFlippedOnTheBusCountNoSubpage) {
+  Board board(support::DemoServiceStill());
+  chip::BusFaults faults;
+  faults.corrupt = 0.02;
+  chip::FaultyBus bus(
+      board.driver, faults, board.clock, [](std::chrono::nanoseconds) {}, 7);
+  page::PageState state;
+  decoder::Decoder decoder(bus, state);
+  decoder::LiveView live(decoder, state);
+  ASSERT_TRUE(live.Watch(102));
+  for (int poll = 0; poll < 4 * 180; ++poll) {
+    board.At(board.clock.Now() + kPollInterval);
+    live.Poll();
+  }
+  ASSERT_GT(bus.counters().corruptedBytes, 100);
+  EXPECT_EQ(live.SubpagesReceived(), (std::set<int>{1, 2, 3}));
 }
 
 TEST(LiveView, UsesAtMostATenthOfA100KilohertzBus) {

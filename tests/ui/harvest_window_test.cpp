@@ -6,7 +6,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <chrono>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
@@ -34,6 +36,13 @@ class HarvestWindow : public testing::Test {
       clock.Advance(milliseconds(20));
       Fire(form(), "HarvestTimer");
     }
+  }
+  // A key on the picture, as on a remote control.
+  void Key(int key) { QTest::keyClick(Find<QWidget>(form(), "Image1"), static_cast<Qt::Key>(key)); }
+  // A live-viewing poll, a quarter of a second on.
+  void Poll() {
+    clock.Advance(milliseconds(250));
+    Fire(form(), "LiveTimer");
   }
   std::string Row(int row) const {
     std::string text;
@@ -95,6 +104,60 @@ TEST_F(HarvestWindow, LiveViewingShowsACachedPageAtOnceWhileTheChipLooks) {
   EXPECT_TRUE(form().windowTitle().startsWith("Décodeur Télétexte — recherche 200 (mémoire"))
       << form().windowTitle().toStdString();
   EXPECT_NE(Row(1).find("SPORTS"), std::string::npos);
+}
+
+TEST_F(HarvestWindow, PageDownShowsTheNextCachedSubpageAtOnceWhileTheChipLooksForIt) {
+  Start({.live = true, .harvest = true});
+  Harvest(std::chrono::seconds(90));
+  ASSERT_EQ(form().Harvest()->Cache().Subcodes(0x102), (std::set<int>{1, 2, 3}));
+  for (int key : {Qt::Key_1, Qt::Key_0, Qt::Key_2}) Key(key);
+  // The weather page's first row says which subpage it is: "MÉTÉO  2/3".
+  const auto subpageShown = [this] {
+    const std::size_t of = Row(1).find("/3");
+    return of == std::string::npos || of == 0 ? std::string() : Row(1).substr(of - 1, 3);
+  };
+  const std::string first = subpageShown();
+  ASSERT_FALSE(first.empty()) << Row(1);
+  EXPECT_TRUE(form().windowTitle().startsWith(
+      QStringLiteral("Décodeur Télétexte — recherche 102 %1 (mémoire, il y a ")
+          .arg(QString::fromStdString(first))))
+      << form().windowTitle().toStdString();
+
+  Key(Qt::Key_PageDown);
+  const std::string next = std::to_string(first[0] - '0' + 1 > 3 ? 1 : first[0] - '0' + 1) + "/3";
+  EXPECT_EQ(subpageShown(), next) << "drawn at once from the cache";
+  EXPECT_TRUE(form().windowTitle().startsWith(
+      QStringLiteral("Décodeur Télétexte — recherche 102 %1 (mémoire")
+          .arg(QString::fromStdString(next))))
+      << form().windowTitle().toStdString();
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(subpageShown(), first);
+  Key(Qt::Key_PageDown);
+
+  // The chip is asked for that subpage, and only that one comes.
+  const QString live = QStringLiteral("Décodeur Télétexte — 102 ") + QString::fromStdString(next);
+  for (int i = 0; i < 4 * 60 && form().windowTitle() != live; ++i) Poll();
+  EXPECT_EQ(form().windowTitle(), live);
+  EXPECT_EQ(subpageShown(), next);
+}
+
+TEST_F(HarvestWindow, PlusAndMinusStepThroughThePagesTheServiceCarries) {
+  Start({.live = true, .harvest = true});
+  Harvest(std::chrono::seconds(90));
+  ASSERT_TRUE(form().Harvest()->KnowsService());
+  // The demo carries 100, 101, 102, 200, 300, 450, 500 and 800.
+  for (int key : {Qt::Key_1, Qt::Key_0, Qt::Key_2}) Key(key);
+  std::vector<int> pages;
+  for (int key : {Qt::Key_Plus, Qt::Key_Up, Qt::Key_Minus, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                  Qt::Key_Plus}) {
+    Key(key);
+    pages.push_back(Find<ui::PageBox>(form(), "SpinEdit1")->Value());
+  }
+  EXPECT_EQ(pages, (std::vector<int>{200, 300, 200, 102, 101, 100, 101}));
+  for (int key : {Qt::Key_Minus, Qt::Key_Minus}) Key(key);
+  EXPECT_EQ(Find<ui::PageBox>(form(), "SpinEdit1")->Value(), 800) << "round from 100 to the last";
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(Find<ui::PageBox>(form(), "SpinEdit1")->Value(), 100);
 }
 
 TEST_F(HarvestWindow, PausesForARangeCaptureAndStopsWhenTurnedOff) {

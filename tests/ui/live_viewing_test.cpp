@@ -98,6 +98,28 @@ TEST_F(LiveOnChip, SubpagesAreCountedChosenWithPageDownAndHeld) {
   EXPECT_EQ(form().windowTitle(), kTitle + " — 102 1/3");
 }
 
+TEST_F(LiveOnChip, ANewPageIsNotTitledOverThePageBeforeAndItsSubpagesCountAsATelevisionDoes) {
+  ASSERT_TRUE(TickUntilTitle(kTitle + " — 100"));
+  for (int i = 0; i < 4 * 40; ++i) Tick();
+  for (int key : {Qt::Key_1, Qt::Key_0, Qt::Key_2}) Key(key);
+  Fire(form(), "LiveTimer");  // before a header has come since the request
+  EXPECT_EQ(form().windowTitle(), kTitle + " — recherche 102");
+
+  // "— 102 n/m": this subpage's number of those known, never more than it, never past three.
+  const QString counted = kTitle + " — 102 ";
+  std::set<QString> counters;
+  for (int i = 0; i < 4 * 90; ++i) {
+    Tick();
+    if (!form().windowTitle().startsWith(counted)) continue;
+    const QStringList counter = form().windowTitle().mid(counted.size()).split(u'/');
+    ASSERT_EQ(counter.size(), 2) << form().windowTitle().toStdString();
+    EXPECT_LE(counter[0].toInt(), counter[1].toInt()) << form().windowTitle().toStdString();
+    EXPECT_LE(counter[1].toInt(), 3) << form().windowTitle().toStdString();
+    counters.insert(form().windowTitle().mid(counted.size()));
+  }
+  EXPECT_TRUE(counters.contains("1/3") && counters.contains("2/3") && counters.contains("3/3"));
+}
+
 // The keys on a scripted decoder: what each sequence asks for.
 struct KeyCase {
   const char* name;

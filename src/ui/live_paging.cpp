@@ -1,0 +1,42 @@
+#include "ui/live_paging.h"
+
+#include <iterator>
+
+#include "decoder/subpage_counter.h"
+#include "page/page_state.h"
+
+namespace ui {
+
+int HarvestPage(int pageNumber) {
+  const page::PageDigits digits = page::SplitPageNumber(pageNumber);
+  return digits.H << 8 | digits.T << 4 | digits.U;
+}
+
+std::set<int> KnownSubpages(const decoder::LiveView& live, const cache::HarvestEngine* harvest) {
+  std::set<int> known = live.SubpagesReceived();
+  if (harvest) known.merge(harvest->Cache().Subcodes(HarvestPage(live.PageNumber())));
+  return known;
+}
+
+std::optional<int> StepSubpage(std::set<int> subcodes, std::optional<int> from, int step) {
+  if (from) subcodes.insert(*from);
+  const std::set<int> known = decoder::CountedSubpages(subcodes);
+  if (known.empty()) return std::nullopt;
+  auto at = from ? known.find(*from) : known.end();
+  if (at == known.end()) return step > 0 ? *known.begin() : *std::prev(known.end());
+  if (step > 0) return std::next(at) == known.end() ? *known.begin() : *std::next(at);
+  return at == known.begin() ? *std::prev(known.end()) : *std::prev(at);
+}
+
+int StepPage(int pageNumber, int step, const cache::HarvestEngine* harvest) {
+  if (harvest && harvest->KnowsService()) {
+    if (const std::optional<int> carried =
+            harvest->Map().NeighbourPage(HarvestPage(pageNumber), step)) {
+      return (*carried >> 8) * 100 + (*carried >> 4 & 0x0F) * 10 + (*carried & 0x0F);
+    }
+  }
+  const int span = page::kLastPage - page::kFirstPage + 1;
+  return page::kFirstPage + (pageNumber - page::kFirstPage + step + span) % span;
+}
+
+}  // namespace ui
