@@ -474,6 +474,7 @@ void TForm1::Ouvrirunenregistrement1Click() {
   }
   const std::string error = tuner_->TuneRecording(recording);
   if (!error.empty()) return ShowFileError(error);
+  SourceChanged();
   Image1->update();
 }
 
@@ -483,11 +484,23 @@ void TForm1::Ouvrirundossier1Click() {
       dialogs_.FolderName(this, QStringLiteral("Dossier de pages TTI"));
   if (!chosen) return;
   const std::string error = tuner_->TuneRecording(PathOf(*chosen));
-  if (!error.empty()) ShowFileError(error);
+  if (!error.empty()) return ShowFileError(error);
+  SourceChanged();
 }
 
 void TForm1::Servicededmonstration1Click() {
-  if (tuner_) tuner_->TuneDemoService();
+  if (!tuner_) return;
+  tuner_->TuneDemoService();
+  SourceChanged();
+}
+
+void TForm1::SourceChanged() {
+  // The pages kept so far are another service's: none of them may be shown for this one.
+  if (harvest_) harvest_->StartNewService();
+  if (receivedPages_) receivedPages_->Refresh();
+  cachedPageArrived_.reset();
+  memoryPage_.reset();
+  UpdateTitle();
 }
 
 void TForm1::Mmorisertoutleservice1Click() {
@@ -502,7 +515,10 @@ void TForm1::Mmorisertoutleservice1Click() {
 }
 
 void TForm1::HarvestTimerTimer() {
-  if (!harvest_) harvest_ = std::make_unique<cache::HarvestEngine>(decoder_.driver(), harvestClock);
+  // A board retuned by hand to another broadcast starts a new map too.
+  if (!harvest_)
+    harvest_ = std::make_unique<cache::HarvestEngine>(
+        decoder_.driver(), harvestClock, cache::HarvestSettings{.newServiceOnNewName = true});
   // A range capture or a stopped decoder has the chip to itself meanwhile.
   if (Timer1->isActive() || Stopdcodeur1->isChecked()) {
     if (harvest_->State() == cache::EngineState::kRunning) harvest_->Pause();
@@ -556,6 +572,13 @@ bool TForm1::ShowCachedPage(int page) {
   bool decimal = false;
   const int number = PageName(page).toInt(&decimal);
   if (decimal && number != SpinEdit1->Value()) SpinEdit1->SetValue(number);
+  if (!decimal) {
+    // The decoder is asked for decimal pages only: the window names the page itself, and live
+    // viewing stops drawing the page it watches over it.
+    SpinEdit1->ShowPageName(PageName(page));
+    memoryPage_ = page;
+    live_.SetHeld(true);
+  }
   ShowPicture();
   UpdateTitle();
   return true;
@@ -588,6 +611,7 @@ void TForm1::StopLiveViewing() {
 
 void TForm1::WatchPage(int pageNumber, std::optional<int> subcode) {
   captureNote_.clear();
+  memoryPage_.reset();
   SpinEdit1->SetValue(pageNumber);
   NoteBus(!live_.Watch(pageNumber, subcode));
   // While the chip looks for the page, its latest version from the harvest is shown at once.
@@ -606,7 +630,10 @@ void TForm1::LiveTimerTimer() {
     nationalOption_ = live_.NationalOption();
     cachedPageArrived_.reset();
   }
-  if (poll.change != decoder::LiveChange::kNothing) ShowPicture();
+  if (poll.change != decoder::LiveChange::kNothing) {
+    memoryPage_.reset();
+    ShowPicture();
+  }
   UpdateTitle();
 }
 
@@ -673,15 +700,11 @@ void TForm1::UpdateTitle() {
   // What the range capture did stays said until the next page is asked for.
   if (!captureNote_.isEmpty()) return setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!LiveTimer->isActive()) return setWindowTitle(kTitle);
+  if (memoryPage_)
+    return setWindowTitle(kTitle + QStringLiteral(" — ") + PageName(*memoryPage_) + MemoryAge());
   const QString page = QString::number(live_.PageNumber());
   if (!live_.Arrived()) {
-    QString title = kTitle + QStringLiteral(" — recherche ") + page;
-    if (cachedPageArrived_) {
-      const auto age =
-          std::chrono::duration_cast<std::chrono::seconds>(harvestClock() - *cachedPageArrived_);
-      title += QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
-    }
-    return setWindowTitle(title);
+    return setWindowTitle(kTitle + QStringLiteral(" — recherche ") + page + MemoryAge());
   }
   QString shown = page;
   const std::set<int>& seen = live_.SubcodesSeen();
@@ -692,6 +715,13 @@ void TForm1::UpdateTitle() {
   }
   if (live_.Held()) shown += QStringLiteral(" (figée)");
   setWindowTitle(kTitle + QStringLiteral(" — ") + shown);
+}
+
+QString TForm1::MemoryAge() const {
+  if (!cachedPageArrived_) return {};
+  const auto age =
+      std::chrono::duration_cast<std::chrono::seconds>(harvestClock() - *cachedPageArrived_);
+  return QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
 }
 
 void TForm1::FlashTimerTimer() {

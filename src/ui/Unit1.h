@@ -39,6 +39,7 @@ namespace ui {
 
 class PageBox;
 class PictureView;
+class ReceivedPages;
 
 // The program's one window. Its controls and handlers carry the names of the window
 // definition; each control's objectName is its name. The handlers run on the event thread, one
@@ -180,6 +181,10 @@ class TForm1 : public QMainWindow {
   void WatchPage(int pageNumber, std::optional<int> subcode = std::nullopt);
   void ChooseSubpage(int step);
   void UpdateTitle();
+  // " (mémoire, il y a 12 s)" while the page shown comes from the cache; empty otherwise.
+  QString MemoryAge() const;
+  // The emulated decoder has been given another source: the page harvest starts afresh.
+  void SourceChanged();
   // One file kind of an "Ouvrir" or "Sauver" command.
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
@@ -215,9 +220,12 @@ class TForm1 : public QMainWindow {
   bool decoderFound_ = false;
   SourceTuner* tuner_ = nullptr;
   std::unique_ptr<cache::HarvestEngine> harvest_;
-  QPointer<QWidget> receivedPages_;
+  QPointer<ReceivedPages> receivedPages_;
   // When the page shown from the cache arrived; nothing once the page comes from the chip.
   std::optional<cache::Time> cachedPageArrived_;
+  // A page shown from the cache that the decoder cannot be asked for (hexadecimal, 0x1F0):
+  // live viewing holds still on it until another page is asked for.
+  std::optional<int> memoryPage_;
   decoder::LiveView live_;
   page::PageHistory history_;
   RemoteKeys remoteKeys_;

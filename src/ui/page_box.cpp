@@ -55,6 +55,10 @@ void PageBox::SetValue(int pageNumber) {
   lineEdit()->setText(QString::number(std::clamp(pageNumber, page::kFirstPage, page::kLastPage)));
 }
 
+void PageBox::ShowPageName(const QString& name) {
+  lineEdit()->setText(name);
+}
+
 void PageBox::stepBy(int steps) {
   SetValue(Value() + steps);
 }
@@ -70,7 +74,12 @@ QValidator::State PageBox::validate(QString& input, int& /*pos*/) const {
   if (input.size() > kMaxCharacters) return QValidator::Invalid;
   const bool allAccepted =
       std::all_of(input.cbegin(), input.cend(), [this](QChar c) { return IsAcceptedCharacter(c); });
-  return allAccepted ? QValidator::Acceptable : QValidator::Invalid;
+  if (allAccepted) return QValidator::Acceptable;
+  // What is left of a hexadecimal page name the window showed.
+  const bool hexadecimal = std::all_of(input.cbegin(), input.cend(), [this](QChar c) {
+    return IsAcceptedCharacter(c) || (c >= u'A' && c <= u'F');
+  });
+  return hexadecimal ? QValidator::Intermediate : QValidator::Invalid;
 }
 
 void PageBox::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,10 @@ class PageBox : public QAbstractSpinBox {
   int Value() const;
   // Clamps into 100-899 and shows the result.
   void SetValue(int pageNumber);
+  // Shows a page the box cannot ask for, a hexadecimal one ("1F0") shown from the page cache;
+  // its Value() is then 100, as for any text that is not a number. Its letters can be deleted
+  // but not typed.
+  void ShowPageName(const QString& name);
 
   void stepBy(int steps) override;
 
