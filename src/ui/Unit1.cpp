@@ -28,10 +28,12 @@
 #include "decoder/registers.h"
 #include "page/page_files.h"
 #include "teletext/teletext_streams.h"
+#include "ui/menu_keys.h"
 #include "ui/page_box.h"
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
 #include "ui/received_pages.h"
+#include "ui/zoom_fit.h"
 #include "view/afficher.h"
 #include "view/glyphs.h"
 #include "view/page_links.h"
@@ -154,6 +156,7 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, display_.fitWindow);
   QFont windowFont(QStringLiteral("System"));
   windowFont.setPixelSize(13);
   setFont(windowFont);
@@ -161,8 +164,15 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
   BuildControls();
   BuildMenus();
   ConnectHandlers();
+  if (display_.menuKeys) SetMenuKeys(*this, true);
 
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  zoomFit_ = new ZoomFit(*this, *client_, *Image1);
+  zoomFit_->setObjectName(QStringLiteral("ZoomFit"));
+  zoomFit_->onZoomFollowed = [this](int zoom) {
+    SetZoom(zoom);
+    DisplayChanged();
+  };
+  zoomFit_->onShown = [this] { FitZoomToScreen(); };
   ApplyZoom();
   move(343, 168);
   Button1->setFocus();
@@ -300,9 +310,20 @@ void TForm1::BuildDisplayMenu() {
     const std::string name = "Zoomx" + std::to_string(zoom);
     QAction* entry =
         AddMark(Zoom1, name.c_str(), QStringLiteral("×%1").arg(zoom), zoom == display_.zoom);
+    entry->setData(zoom);
     zooms->addAction(entry);
     connect(entry, &QAction::triggered, this, [this, zoom] { ZoomClick(zoom); });
   }
+  // Only the zooms whose window fits the screen it is on are offered.
+  connect(Zoom1, &QMenu::aboutToShow, this, [this] {
+    for (QAction* entry : Zoom1->actions())
+      if (const int zoom = entry->data().toInt(); zoom > 1) entry->setEnabled(zoomFit_->Fits(zoom));
+  });
+  Zoom1->addSeparator();
+  Ajusterlafentre1 = AddMark(Zoom1, "Ajusterlafentre1", QStringLiteral("Ajuster à la fenêtre"),
+                             display_.fitWindow);
+  Raccourcisclavier1 = AddMark(Affichage1, "Raccourcisclavier1",
+                               QStringLiteral("Raccourcis clavier"), display_.menuKeys);
 }
 
 void TForm1::ConnectHandlers() {
@@ -327,6 +348,8 @@ void TForm1::ConnectHandlers() {
   connect(Rendutlvision1, &QAction::triggered, this, [this] { Rendutlvision1Click(); });
   connect(Rvler1, &QAction::triggered, this, [this] { Rvler1Click(); });
   connect(Pagesendirect1, &QAction::triggered, this, [this] { Pagesendirect1Click(); });
+  connect(Ajusterlafentre1, &QAction::triggered, this, [this] { Ajusterlafentre1Click(); });
+  connect(Raccourcisclavier1, &QAction::triggered, this, [this] { Raccourcisclavier1Click(); });
   connect(Ouvrirunenregistrement1, &QAction::triggered, this,
           [this] { Ouvrirunenregistrement1Click(); });
   connect(Ouvrirundossier1, &QAction::triggered, this, [this] { Ouvrirundossier1Click(); });
@@ -444,6 +467,40 @@ void TForm1::ZoomClick(int zoom) {
   display_.zoom = zoom;
   ApplyZoom();
   DisplayChanged();
+}
+
+void TForm1::Ajusterlafentre1Click() {
+  display_.fitWindow = Ajusterlafentre1->isChecked();
+  // Changing a window's flags hides it.
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowMaximizeButtonHint, display_.fitWindow);
+  if (shown) show();
+  ApplyZoom();
+  DisplayChanged();
+}
+
+void TForm1::Raccourcisclavier1Click() {
+  display_.menuKeys = Raccourcisclavier1->isChecked();
+  SetMenuKeys(*this, display_.menuKeys);
+  DisplayChanged();
+}
+
+void TForm1::SetZoom(int zoom) {
+  display_.zoom = zoom;
+  for (QAction* entry : Zoom1->actions())
+    if (entry->data().toInt() == zoom) entry->setChecked(true);
+}
+
+void TForm1::FitZoomToScreen() {
+  if (zoomFit_->Fits(display_.zoom)) return;
+  const int asked = display_.zoom;
+  SetZoom(zoomFit_->LargestFitting());
+  ApplyZoom();
+  dialogs_.Information(this, QStringLiteral("Zoom"),
+                       QStringLiteral("Le zoom ×%1 ne tient pas sur cet écran : la page est "
+                                      "montrée en ×%2.")
+                           .arg(asked)
+                           .arg(display_.zoom));
 }
 
 void TForm1::SetSourceTuner(SourceTuner* tuner) {
@@ -927,12 +984,7 @@ void TForm1::StopFlash() {
 }
 
 void TForm1::ApplyZoom() {
-  const int grown = display_.zoom - 1;
-  Image1->SetZoom(display_.zoom);
-  Image1->setGeometry(kImageLeft, kImageTop, view::kPictureWidth * display_.zoom,
-                      view::kPictureHeight * display_.zoom);
-  client_->setFixedSize(kClientWidth + view::kPictureWidth * grown,
-                        kClientHeight + view::kPictureHeight * grown);
+  zoomFit_->Apply(display_.zoom, display_.fitWindow);
 }
 
 void TForm1::DisplayChanged() {

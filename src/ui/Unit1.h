@@ -39,6 +39,7 @@ namespace ui {
 
 class PageBox;
 class PictureView;
+class ZoomFit;
 class ReceivedPages;
 
 // The program's one window. Its controls and handlers carry the names of the window
@@ -78,6 +79,8 @@ class TForm1 : public QMainWindow {
   void Rvler1Click();
   void RegionClick(teletext::Region region);
   void ZoomClick(int zoom);
+  void Ajusterlafentre1Click();    // "Ajuster à la fenêtre"
+  void Raccourcisclavier1Click();  // "Raccourcis clavier"
   void Pagesendirect1Click();
   void Ouvrirunenregistrement1Click();
   void Ouvrirundossier1Click();
@@ -149,7 +152,9 @@ class TForm1 : public QMainWindow {
   QAction* Rendutlvision1;
   QAction* Rvler1;
   QMenu* Rgion1;  // an entry per region, named Rgion0, Rgion1... in the menu's order
-  QMenu* Zoom1;   // entries Zoomx1 to Zoomx4
+  QMenu* Zoom1;   // entries Zoomx1 to Zoomx4, then Ajusterlafentre1
+  QAction* Ajusterlafentre1;
+  QAction* Raccourcisclavier1;
   QMenu* N1;
   QAction* Apropos1;
 
@@ -174,6 +179,10 @@ class TForm1 : public QMainWindow {
   view::TvOptions TelevisionOptions() const;
   void StopFlash();
   void ApplyZoom();
+  // The zoom shown, chosen or followed, checked in the menu.
+  void SetZoom(int zoom);
+  // Shrinks a zoom too large for the screen the window is on, saying so.
+  void FitZoomToScreen();
   void DisplayChanged();
   void StartLiveViewing();
   void StopLiveViewing();
@@ -205,6 +214,7 @@ class TForm1 : public QMainWindow {
   Dialogs& dialogs_;
   view::Picture picture_;
   QWidget* client_ = nullptr;
+  ZoomFit* zoomFit_ = nullptr;
 
   DisplayOptions display_;
   // The picture is DisplayBuffer's page, not a bitmap opened from a file.

@@ -13,6 +13,8 @@ const QString kRegion = QStringLiteral("affichage/region");
 const QString kZoom = QStringLiteral("affichage/zoom");
 const QString kLive = QStringLiteral("affichage/direct");
 const QString kHarvest = QStringLiteral("special/memoriser");
+const QString kFitWindow = QStringLiteral("affichage/ajuster");
+const QString kMenuKeys = QStringLiteral("affichage/raccourcis");
 
 }  // namespace
 
@@ -28,6 +30,8 @@ DisplayOptions LoadDisplayOptions(QSettings& settings) {
   if (zoom >= 1 && zoom <= kLargestZoom) options.zoom = zoom;
   options.live = settings.value(kLive, false).toBool();
   options.harvest = settings.value(kHarvest, false).toBool();
+  options.fitWindow = settings.value(kFitWindow, false).toBool();
+  options.menuKeys = settings.value(kMenuKeys, false).toBool();
   return options;
 }
 
@@ -40,6 +44,8 @@ void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
   settings.setValue(kZoom, options.zoom);
   settings.setValue(kLive, options.live);
   settings.setValue(kHarvest, options.harvest);
+  settings.setValue(kFitWindow, options.fitWindow);
+  settings.setValue(kMenuKeys, options.menuKeys);
 }
 
 }  // namespace ui

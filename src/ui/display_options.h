@@ -11,9 +11,11 @@ struct DisplayOptions {
   bool television = false;  // the page as a television shows it, not the classic picture
   bool reveal = false;      // concealed text shown (television picture only)
   teletext::Region region = teletext::kDefaultRegion;
-  int zoom = 1;          // whole pixels per picture pixel
-  bool live = false;     // pages drawn as they arrive, with the remote-control keys
-  bool harvest = false;  // every page of the service kept ("Mémoriser tout le service")
+  int zoom = 1;            // whole pixels per picture pixel
+  bool live = false;       // pages drawn as they arrive, with the remote-control keys
+  bool harvest = false;    // every page of the service kept ("Mémoriser tout le service")
+  bool fitWindow = false;  // the window resizable, the picture's zoom following its size
+  bool menuKeys = false;   // the menus' mnemonics and shortcuts ("Raccourcis clavier")
 };
 
 inline constexpr int kLargestZoom = 4;
