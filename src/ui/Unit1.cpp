@@ -496,11 +496,14 @@ void TForm1::FitZoomToScreen() {
   const int asked = display_.zoom;
   SetZoom(zoomFit_->LargestFitting());
   ApplyZoom();
-  dialogs_.Information(this, QStringLiteral("Zoom"),
-                       QStringLiteral("Le zoom ×%1 ne tient pas sur cet écran : la page est "
-                                      "montrée en ×%2.")
-                           .arg(asked)
-                           .arg(display_.zoom));
+  // Said once the window is on the screen, so that the box stands over it.
+  QTimer::singleShot(0, this, [this, asked, shown = display_.zoom] {
+    dialogs_.Information(this, QStringLiteral("Zoom"),
+                         QStringLiteral("Le zoom ×%1 ne tient pas sur cet écran : la page est "
+                                        "montrée en ×%2.")
+                             .arg(asked)
+                             .arg(shown));
+  });
 }
 
 void TForm1::SetSourceTuner(SourceTuner* tuner) {

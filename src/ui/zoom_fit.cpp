@@ -55,6 +55,8 @@ void ZoomFit::Apply(int zoom, bool fitted) {
     window_.layout()->setSizeConstraint(QLayout::SetFixedSize);
     client_.setFixedSize(ClientSizeAt(zoom));
     picture_.setGeometry(PictureRectIn(ClientSizeAt(zoom), zoom));
+    window_.layout()->activate();
+    KeepOnScreen();
     return;
   }
   window_.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -67,6 +69,17 @@ void ZoomFit::Apply(int zoom, bool fitted) {
   window_.resize(window_.size() - client_.size() + ClientSizeAt(zoom));
   window_.layout()->activate();
   picture_.setGeometry(PictureRectIn(client_.size(), zoom));
+  KeepOnScreen();
+}
+
+void ZoomFit::KeepOnScreen() {
+  if (!window_.isVisible() || (!fitted_ && zoom_ == 1)) return;
+  const QRect area = screenArea();
+  const QRect frame = window_.frameGeometry();
+  QPoint at = frame.topLeft();
+  at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width())));
+  at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height())));
+  if (at != frame.topLeft()) window_.move(at);
 }
 
 bool ZoomFit::Fits(int zoom) const {
@@ -93,6 +106,7 @@ bool ZoomFit::eventFilter(QObject* watched, QEvent* event) {
       });
     }
     if (onShown) onShown();
+    KeepOnScreen();
   }
   if (fitted_ && watched == &client_ && event->type() == QEvent::Resize) {
     const int zoom = ZoomWithin(client_.size());

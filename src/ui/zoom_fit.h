@@ -40,6 +40,9 @@ class ZoomFit : public QObject {
   bool Fits(int zoom) const;
   // The largest zoom that fits, 1 at least.
   int LargestFitting() const;
+  // Moves a window larger than the classic one back within the screen's area where it runs off;
+  // the classic window keeps its place.
+  void KeepOnScreen();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

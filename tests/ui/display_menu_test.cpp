@@ -256,7 +256,8 @@ TEST_F(DisplayMenu, AZoomTooLargeForTheScreenIsShrunkSayingSo) {
   QApplication::processEvents();
   EXPECT_TRUE(Find<QAction>(form(), "Zoomx2")->isChecked());
   EXPECT_EQ(Find<QWidget>(form(), "Image1")->size(), QSize(960, 500));
-  EXPECT_LE(form().frameGeometry().width(), 1280);
+  EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(form().frameGeometry()))
+      << "the window runs off the screen";
   ASSERT_EQ(window.dialogs.informations.size(), 1u);
   EXPECT_EQ(window.dialogs.informations[0],
             "Le zoom ×4 ne tient pas sur cet écran : la page est montrée en ×2.");
