@@ -1,5 +1,6 @@
 #include "ui/page_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -80,6 +81,19 @@ QValidator::State PageBox::validate(QString& input, int& /*pos*/) const {
     return IsAcceptedCharacter(c) || (c >= u'A' && c <= u'F');
   });
   return hexadecimal ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+bool PageBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    const QList<QAction*> actions = window()->findChildren<QAction*>();
+    if (std::any_of(actions.cbegin(), actions.cend(),
+                    [&](const QAction* action) { return action->shortcut() == pressed; })) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QAbstractSpinBox::event(event);
 }
 
 void PageBox::keyPressEvent(QKeyEvent* event) {

@@ -8,7 +8,8 @@ namespace ui {
 // A page-number spin box (100-899). The user may type at most three characters among digits,
 // "+", "-" and the decimal separator; any other character, and Enter, is refused with a beep.
 // Writing the box and leaving it clamp the value into 100-899. Text that is not a whole number
-// reads as 100.
+// reads as 100. A key its window's menus have as a shortcut goes to the menus, even where the
+// platform binds it to a line motion (Ctrl+E, end of line, on X11).
 class PageBox : public QAbstractSpinBox {
   Q_OBJECT
 
@@ -31,6 +32,7 @@ class PageBox : public QAbstractSpinBox {
  protected:
   StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& input, int& pos) const override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
