@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <tuple>
 
 #include "decoder/registers.h"
@@ -28,6 +29,37 @@ void HarvestEngine::Resume() {
   if (state_ != EngineState::kPaused) return;
   state_ = EngineState::kRunning;
   ResetJobs(clock_());
+}
+
+void HarvestEngine::StartNewService() {
+  service_.Forget();
+  ForgetService(clock_());
+}
+
+void HarvestEngine::ForgetService(Time now) {
+  map_ = ServiceMap();
+  cache_ = PageCache();
+  serviceKnown_ = false;
+  lastAsked_.clear();
+  headerAfter_ = {};
+  nextMagazine_ = 1;
+  ResetJobs(now);
+}
+
+bool HarvestEngine::KeepFromThisService(const ChapterImage& image, const PageSighting& sighting,
+                                        Time now) {
+  if (!settings_.newServiceOnNewName) return true;
+  const std::span<const std::uint8_t, 40> row0(image.rows.data(), 40);
+  switch (service_.Check(row0, sighting)) {
+    case ServiceWatch::Verdict::kSameService:
+      return true;
+    case ServiceWatch::Verdict::kDoubtful:
+      return false;
+    case ServiceWatch::Verdict::kNewService:
+      ForgetService(now);
+      return true;
+  }
+  return true;
 }
 
 void HarvestEngine::ResetJobs(Time now) {
@@ -146,7 +178,11 @@ bool HarvestEngine::KeepSweptPage(int circuit, Time now) {
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
   const auto sighting = ReadSighting(image.status);
-  if (sighting && sighting->key == job.target) cache_.Store(job.target, image, found);
+  if (sighting && sighting->key == job.target && KeepFromThisService(image, *sighting, now)) {
+    // Recorded again for a map started afresh by this very header.
+    map_.Record(*sighting, found);
+    cache_.Store(job.target, image, found);
+  }
   return true;
 }
 
@@ -183,9 +219,11 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   const auto sighting = ReadSighting(image.status);
   const bool asked = sighting && (job.anySubpage ? sighting->key.page == job.target.page
                                                  : sighting->key == job.target);
-  if (asked) {
-    map_.Record(*sighting, *job.found);
-    cache_.Store(sighting->key, image, *job.found);
+  // Taken first: a new service found in the header starts every circuit afresh.
+  const Time found = *job.found;
+  if (asked && KeepFromThisService(image, *sighting, now)) {
+    map_.Record(*sighting, found);
+    cache_.Store(sighting->key, image, found);
   }
   return StartJob(circuit, now);
 }

@@ -12,6 +12,7 @@
 #include "cache/chapter_bus.h"
 #include "cache/page_cache.h"
 #include "cache/service_map.h"
+#include "cache/service_watch.h"
 #include "decoder/i2c_driver.h"
 
 namespace cache {
@@ -47,6 +48,9 @@ struct HarvestSettings {
   long long busBytesPerSecond = 5000;
   // Between two tries of a chip that stopped answering.
   Time retryInterval = 1s;
+  // A header naming another service (ServiceWatch) starts a new map and cache: the board has
+  // been tuned to another broadcast.
+  bool newServiceOnNewName = false;
 };
 
 enum class EngineState { kRunning, kPaused, kStopped };
@@ -96,6 +100,8 @@ class HarvestEngine {
   // chip may have been used otherwise meanwhile.
   void Pause();
   void Resume();
+  // Forgets the map and the cache, and asks every circuit afresh: the source has changed.
+  void StartNewService();
 
   EngineState State() const { return state_; }
   // The map has once gone a whole cycle of the service without a page or subpage new to it: it
@@ -144,6 +150,10 @@ class HarvestEngine {
   // Whether a transaction of this many bytes keeps the engine within its share of the bus.
   bool BusAllows(long long bytes, Time now);
   bool StartJob(int circuit, Time now);
+  // Whether a page read whole belongs to the service the map describes; a header that confirms
+  // another service starts a new map and cache first (with the setting on).
+  bool KeepFromThisService(const ChapterImage& image, const PageSighting& sighting, Time now);
+  void ForgetService(Time now);
 
   std::optional<Target> NextHarvest(Time now) const;
   // No page or subpage new to the map for a whole cycle of the service.
@@ -168,6 +178,7 @@ class HarvestEngine {
   int nextMagazine_ = 1;
   ServiceMap map_;
   PageCache cache_;
+  ServiceWatch service_;
   // When each page was last asked for by a harvest.
   std::map<PageKey, Time> lastAsked_;
   // The bus bytes spent before each step of the last second.

@@ -29,10 +29,12 @@
 #include "page/page_files.h"
 #include "teletext/teletext_streams.h"
 #include "ui/live_paging.h"
+#include "ui/menu_keys.h"
 #include "ui/page_box.h"
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
 #include "ui/received_pages.h"
+#include "ui/zoom_fit.h"
 #include "view/afficher.h"
 #include "view/glyphs.h"
 #include "view/page_links.h"
@@ -156,6 +158,7 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, display_.fitWindow);
   QFont windowFont(QStringLiteral("System"));
   windowFont.setPixelSize(13);
   setFont(windowFont);
@@ -163,8 +166,15 @@ TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dial
   BuildControls();
   BuildMenus();
   ConnectHandlers();
+  if (display_.menuKeys) SetMenuKeys(*this, true);
 
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  zoomFit_ = new ZoomFit(*this, *client_, *Image1);
+  zoomFit_->setObjectName(QStringLiteral("ZoomFit"));
+  zoomFit_->onZoomFollowed = [this](int zoom) {
+    SetZoom(zoom);
+    DisplayChanged();
+  };
+  zoomFit_->onShown = [this] { FitZoomToScreen(); };
   ApplyZoom();
   move(343, 168);
   Button1->setFocus();
@@ -303,12 +313,23 @@ void TForm1::BuildDisplayMenu() {
     const std::string name = "Zoomx" + std::to_string(zoom);
     QAction* entry =
         AddMark(Zoom1, name.c_str(), QStringLiteral("×%1").arg(zoom), zoom == display_.zoom);
+    entry->setData(zoom);
     zooms->addAction(entry);
     connect(entry, &QAction::triggered, this, [this, zoom] { ZoomClick(zoom); });
   }
+  // Only the zooms whose window fits the screen it is on are offered.
+  connect(Zoom1, &QMenu::aboutToShow, this, [this] {
+    for (QAction* entry : Zoom1->actions())
+      if (const int zoom = entry->data().toInt(); zoom > 1) entry->setEnabled(zoomFit_->Fits(zoom));
+  });
+  Zoom1->addSeparator();
+  Ajusterlafentre1 = AddMark(Zoom1, "Ajusterlafentre1", QStringLiteral("Ajuster à la fenêtre"),
+                             display_.fitWindow);
   Lissagedescaractres1 = AddMark(Affichage1, "Lissagedescaractres1",
                                  QStringLiteral("Lissage des caractères"), display_.smoothing);
   connect(Lissagedescaractres1, &QAction::triggered, this, [this] { Lissagedescaractres1Click(); });
+  Raccourcisclavier1 = AddMark(Affichage1, "Raccourcisclavier1",
+                               QStringLiteral("Raccourcis clavier"), display_.menuKeys);
 }
 
 void TForm1::ConnectHandlers() {
@@ -333,6 +354,8 @@ void TForm1::ConnectHandlers() {
   connect(Rendutlvision1, &QAction::triggered, this, [this] { Rendutlvision1Click(); });
   connect(Rvler1, &QAction::triggered, this, [this] { Rvler1Click(); });
   connect(Pagesendirect1, &QAction::triggered, this, [this] { Pagesendirect1Click(); });
+  connect(Ajusterlafentre1, &QAction::triggered, this, [this] { Ajusterlafentre1Click(); });
+  connect(Raccourcisclavier1, &QAction::triggered, this, [this] { Raccourcisclavier1Click(); });
   connect(Ouvrirunenregistrement1, &QAction::triggered, this,
           [this] { Ouvrirunenregistrement1Click(); });
   connect(Ouvrirundossier1, &QAction::triggered, this, [this] { Ouvrirundossier1Click(); });
@@ -460,6 +483,43 @@ void TForm1::Lissagedescaractres1Click() {
   DisplayChanged();
 }
 
+void TForm1::Ajusterlafentre1Click() {
+  display_.fitWindow = Ajusterlafentre1->isChecked();
+  // Changing a window's flags hides it.
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowMaximizeButtonHint, display_.fitWindow);
+  if (shown) show();
+  ApplyZoom();
+  DisplayChanged();
+}
+
+void TForm1::Raccourcisclavier1Click() {
+  display_.menuKeys = Raccourcisclavier1->isChecked();
+  SetMenuKeys(*this, display_.menuKeys);
+  DisplayChanged();
+}
+
+void TForm1::SetZoom(int zoom) {
+  display_.zoom = zoom;
+  for (QAction* entry : Zoom1->actions())
+    if (entry->data().toInt() == zoom) entry->setChecked(true);
+}
+
+void TForm1::FitZoomToScreen() {
+  if (zoomFit_->Fits(display_.zoom)) return;
+  const int asked = display_.zoom;
+  SetZoom(zoomFit_->LargestFitting());
+  ApplyZoom();
+  // Said once the window is on the screen, so that the box stands over it.
+  QTimer::singleShot(0, this, [this, asked, shown = display_.zoom] {
+    dialogs_.Information(this, QStringLiteral("Zoom"),
+                         QStringLiteral("Le zoom ×%1 ne tient pas sur cet écran : la page est "
+                                        "montrée en ×%2.")
+                             .arg(asked)
+                             .arg(shown));
+  });
+}
+
 void TForm1::SetSourceTuner(SourceTuner* tuner) {
   tuner_ = tuner;
   for (QAction* entry : {Ouvrirunenregistrement1, Ouvrirundossier1, Servicededmonstration1})
@@ -488,6 +548,7 @@ void TForm1::Ouvrirunenregistrement1Click() {
   }
   const std::string error = tuner_->TuneRecording(recording);
   if (!error.empty()) return ShowFileError(error);
+  SourceChanged();
   Image1->update();
 }
 
@@ -497,11 +558,23 @@ void TForm1::Ouvrirundossier1Click() {
       dialogs_.FolderName(this, QStringLiteral("Dossier de pages TTI"));
   if (!chosen) return;
   const std::string error = tuner_->TuneRecording(PathOf(*chosen));
-  if (!error.empty()) ShowFileError(error);
+  if (!error.empty()) return ShowFileError(error);
+  SourceChanged();
 }
 
 void TForm1::Servicededmonstration1Click() {
-  if (tuner_) tuner_->TuneDemoService();
+  if (!tuner_) return;
+  tuner_->TuneDemoService();
+  SourceChanged();
+}
+
+void TForm1::SourceChanged() {
+  // The pages kept so far are another service's: none of them may be shown for this one.
+  if (harvest_) harvest_->StartNewService();
+  if (receivedPages_) receivedPages_->Refresh();
+  cachedPageArrived_.reset();
+  memoryPage_.reset();
+  UpdateTitle();
 }
 
 void TForm1::Mmorisertoutleservice1Click() {
@@ -516,7 +589,10 @@ void TForm1::Mmorisertoutleservice1Click() {
 }
 
 void TForm1::HarvestTimerTimer() {
-  if (!harvest_) harvest_ = std::make_unique<cache::HarvestEngine>(decoder_.driver(), harvestClock);
+  // A board retuned by hand to another broadcast starts a new map too.
+  if (!harvest_)
+    harvest_ = std::make_unique<cache::HarvestEngine>(
+        decoder_.driver(), harvestClock, cache::HarvestSettings{.newServiceOnNewName = true});
   // A range capture or a stopped decoder has the chip to itself meanwhile.
   if (Timer1->isActive() || Stopdcodeur1->isChecked()) {
     if (harvest_->State() == cache::EngineState::kRunning) harvest_->Pause();
@@ -569,6 +645,13 @@ bool TForm1::ShowCachedPage(int page, std::optional<int> subcode) {
   bool decimal = false;
   const int number = PageName(page).toInt(&decimal);
   if (decimal && number != SpinEdit1->Value()) SpinEdit1->SetValue(number);
+  if (!decimal) {
+    // The decoder is asked for decimal pages only: the window names the page itself, and live
+    // viewing stops drawing the page it watches over it.
+    SpinEdit1->ShowPageName(PageName(page));
+    memoryPage_ = page;
+    live_.SetHeld(true);
+  }
   ShowPicture();
   UpdateTitle();
   return true;
@@ -601,6 +684,7 @@ void TForm1::StopLiveViewing() {
 
 void TForm1::WatchPage(int pageNumber, std::optional<int> subcode) {
   captureNote_.clear();
+  memoryPage_.reset();
   SpinEdit1->SetValue(pageNumber);
   NoteBus(!live_.Watch(pageNumber, subcode));
   // While the chip looks for the page, or the subpage, its latest version from the harvest is
@@ -619,7 +703,10 @@ void TForm1::LiveTimerTimer() {
     nationalOption_ = live_.NationalOption();
     cachedPageArrived_.reset();
   }
-  if (poll.change != decoder::LiveChange::kNothing) ShowPicture();
+  if (poll.change != decoder::LiveChange::kNothing) {
+    memoryPage_.reset();
+    ShowPicture();
+  }
   UpdateTitle();
 }
 
@@ -678,24 +765,29 @@ void TForm1::UpdateTitle() {
   // What the range capture did stays said until the next page is asked for.
   if (!captureNote_.isEmpty()) return setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!LiveTimer->isActive()) return setWindowTitle(kTitle);
+  if (memoryPage_)
+    return setWindowTitle(kTitle + QStringLiteral(" — ") + PageName(*memoryPage_) + MemoryAge());
   const QString page = QString::number(live_.PageNumber());
   const auto counter = [this](int subcode) {
     const std::string text = decoder::SubpageCounter(subcode, KnownSubpages(live_, harvest_.get()));
     return text.empty() ? QString() : u' ' + QString::fromStdString(text);
   };
   if (!live_.Arrived()) {
-    QString title = kTitle + QStringLiteral(" — recherche ") + page;
-    if (cachedPageArrived_) {
-      const auto age =
-          std::chrono::duration_cast<std::chrono::seconds>(harvestClock() - *cachedPageArrived_);
-      title += counter(cachedSubcode_) + QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
-    }
-    return setWindowTitle(title);
+    const QString shownCounter = cachedPageArrived_ ? counter(cachedSubcode_) : QString();
+    return setWindowTitle(kTitle + QStringLiteral(" — recherche ") + page + shownCounter +
+                          MemoryAge());
   }
   QString shown = page;
   if (const std::optional<int> subcode = live_.Subcode()) shown += counter(*subcode);
   if (live_.Held()) shown += QStringLiteral(" (figée)");
   setWindowTitle(kTitle + QStringLiteral(" — ") + shown);
+}
+
+QString TForm1::MemoryAge() const {
+  if (!cachedPageArrived_) return {};
+  const auto age =
+      std::chrono::duration_cast<std::chrono::seconds>(harvestClock() - *cachedPageArrived_);
+  return QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
 }
 
 void TForm1::FlashTimerTimer() {
@@ -915,12 +1007,7 @@ void TForm1::StopFlash() {
 }
 
 void TForm1::ApplyZoom() {
-  const int grown = display_.zoom - 1;
-  Image1->SetZoom(display_.zoom);
-  Image1->setGeometry(kImageLeft, kImageTop, view::kPictureWidth * display_.zoom,
-                      view::kPictureHeight * display_.zoom);
-  client_->setFixedSize(kClientWidth + view::kPictureWidth * grown,
-                        kClientHeight + view::kPictureHeight * grown);
+  zoomFit_->Apply(display_.zoom, display_.fitWindow);
 }
 
 void TForm1::DisplayChanged() {

@@ -39,6 +39,8 @@ namespace ui {
 
 class PageBox;
 class PictureView;
+class ZoomFit;
+class ReceivedPages;
 
 // The program's one window. Its controls and handlers carry the names of the window
 // definition; each control's objectName is its name. The handlers run on the event thread, one
@@ -78,6 +80,8 @@ class TForm1 : public QMainWindow {
   void RegionClick(teletext::Region region);
   void ZoomClick(int zoom);
   void Lissagedescaractres1Click();
+  void Ajusterlafentre1Click();    // "Ajuster à la fenêtre"
+  void Raccourcisclavier1Click();  // "Raccourcis clavier"
   void Pagesendirect1Click();
   void Ouvrirunenregistrement1Click();
   void Ouvrirundossier1Click();
@@ -150,8 +154,10 @@ class TForm1 : public QMainWindow {
   QAction* Rendutlvision1;
   QAction* Rvler1;
   QMenu* Rgion1;  // an entry per region, named Rgion0, Rgion1... in the menu's order
-  QMenu* Zoom1;   // entries Zoomx1 to Zoomx4
+  QMenu* Zoom1;   // entries Zoomx1 to Zoomx4, then Ajusterlafentre1
+  QAction* Ajusterlafentre1;
   QAction* Lissagedescaractres1;
+  QAction* Raccourcisclavier1;
   QMenu* N1;
   QAction* Apropos1;
 
@@ -179,6 +185,10 @@ class TForm1 : public QMainWindow {
   view::TvOptions TelevisionOptions() const;
   void StopFlash();
   void ApplyZoom();
+  // The zoom shown, chosen or followed, checked in the menu.
+  void SetZoom(int zoom);
+  // Shrinks a zoom too large for the screen the window is on, saying so.
+  void FitZoomToScreen();
   void DisplayChanged();
   void StartLiveViewing();
   void StopLiveViewing();
@@ -186,6 +196,10 @@ class TForm1 : public QMainWindow {
   void WatchPage(int pageNumber, std::optional<int> subcode = std::nullopt);
   void ChooseSubpage(int step);
   void UpdateTitle();
+  // " (mémoire, il y a 12 s)" while the page shown comes from the cache; empty otherwise.
+  QString MemoryAge() const;
+  // The emulated decoder has been given another source: the page harvest starts afresh.
+  void SourceChanged();
   // One file kind of an "Ouvrir" or "Sauver" command.
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
@@ -209,6 +223,7 @@ class TForm1 : public QMainWindow {
   // shown in place of picture_ enlarged; null when the option does not apply.
   view::Picture smoothPicture_;
   QWidget* client_ = nullptr;
+  ZoomFit* zoomFit_ = nullptr;
 
   DisplayOptions display_;
   // The picture is DisplayBuffer's page, not a bitmap opened from a file.
@@ -224,10 +239,13 @@ class TForm1 : public QMainWindow {
   bool decoderFound_ = false;
   SourceTuner* tuner_ = nullptr;
   std::unique_ptr<cache::HarvestEngine> harvest_;
-  QPointer<QWidget> receivedPages_;
+  QPointer<ReceivedPages> receivedPages_;
   // When the page shown from the cache arrived; nothing once the page comes from the chip.
   std::optional<cache::Time> cachedPageArrived_;
   int cachedSubcode_ = 0;  // of the page shown from the cache
+  // A page shown from the cache that the decoder cannot be asked for (hexadecimal, 0x1F0):
+  // live viewing holds still on it until another page is asked for.
+  std::optional<int> memoryPage_;
   decoder::LiveView live_;
   page::PageHistory history_;
   RemoteKeys remoteKeys_;

@@ -14,6 +14,8 @@ const QString kZoom = QStringLiteral("affichage/zoom");
 const QString kSmoothing = QStringLiteral("affichage/lissage");
 const QString kLive = QStringLiteral("affichage/direct");
 const QString kHarvest = QStringLiteral("special/memoriser");
+const QString kFitWindow = QStringLiteral("affichage/ajuster");
+const QString kMenuKeys = QStringLiteral("affichage/raccourcis");
 
 }  // namespace
 
@@ -30,6 +32,8 @@ DisplayOptions LoadDisplayOptions(QSettings& settings) {
   options.smoothing = settings.value(kSmoothing, true).toBool();
   options.live = settings.value(kLive, false).toBool();
   options.harvest = settings.value(kHarvest, false).toBool();
+  options.fitWindow = settings.value(kFitWindow, false).toBool();
+  options.menuKeys = settings.value(kMenuKeys, false).toBool();
   return options;
 }
 
@@ -43,6 +47,8 @@ void SaveDisplayOptions(QSettings& settings, const DisplayOptions& options) {
   settings.setValue(kSmoothing, options.smoothing);
   settings.setValue(kLive, options.live);
   settings.setValue(kHarvest, options.harvest);
+  settings.setValue(kFitWindow, options.fitWindow);
+  settings.setValue(kMenuKeys, options.menuKeys);
 }
 
 }  // namespace ui

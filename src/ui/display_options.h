@@ -14,8 +14,10 @@ struct DisplayOptions {
   int zoom = 1;  // whole pixels per picture pixel
   // The television picture's text rounded at zoom 2 and above ("Lissage des caractères").
   bool smoothing = true;
-  bool live = false;     // pages drawn as they arrive, with the remote-control keys
-  bool harvest = false;  // every page of the service kept ("Mémoriser tout le service")
+  bool live = false;       // pages drawn as they arrive, with the remote-control keys
+  bool harvest = false;    // every page of the service kept ("Mémoriser tout le service")
+  bool fitWindow = false;  // the window resizable, the picture's zoom following its size
+  bool menuKeys = false;   // the menus' mnemonics and shortcuts ("Raccourcis clavier")
 };
 
 inline constexpr int kLargestZoom = 4;

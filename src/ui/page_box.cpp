@@ -1,5 +1,6 @@
 #include "ui/page_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,6 +56,10 @@ void PageBox::SetValue(int pageNumber) {
   lineEdit()->setText(QString::number(std::clamp(pageNumber, page::kFirstPage, page::kLastPage)));
 }
 
+void PageBox::ShowPageName(const QString& name) {
+  lineEdit()->setText(name);
+}
+
 void PageBox::stepBy(int steps) {
   SetValue(Value() + steps);
 }
@@ -70,7 +75,25 @@ QValidator::State PageBox::validate(QString& input, int& /*pos*/) const {
   if (input.size() > kMaxCharacters) return QValidator::Invalid;
   const bool allAccepted =
       std::all_of(input.cbegin(), input.cend(), [this](QChar c) { return IsAcceptedCharacter(c); });
-  return allAccepted ? QValidator::Acceptable : QValidator::Invalid;
+  if (allAccepted) return QValidator::Acceptable;
+  // What is left of a hexadecimal page name the window showed.
+  const bool hexadecimal = std::all_of(input.cbegin(), input.cend(), [this](QChar c) {
+    return IsAcceptedCharacter(c) || (c >= u'A' && c <= u'F');
+  });
+  return hexadecimal ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+bool PageBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    const QList<QAction*> actions = window()->findChildren<QAction*>();
+    if (std::any_of(actions.cbegin(), actions.cend(),
+                    [&](const QAction* action) { return action->shortcut() == pressed; })) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QAbstractSpinBox::event(event);
 }
 
 void PageBox::keyPressEvent(QKeyEvent* event) {

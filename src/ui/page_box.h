@@ -8,7 +8,8 @@ namespace ui {
 // A page-number spin box (100-899). The user may type at most three characters among digits,
 // "+", "-" and the decimal separator; any other character, and Enter, is refused with a beep.
 // Writing the box and leaving it clamp the value into 100-899. Text that is not a whole number
-// reads as 100.
+// reads as 100. A key its window's menus have as a shortcut goes to the menus, even where the
+// platform binds it to a line motion (Ctrl+E, end of line, on X11).
 class PageBox : public QAbstractSpinBox {
   Q_OBJECT
 
@@ -21,12 +22,17 @@ class PageBox : public QAbstractSpinBox {
   int Value() const;
   // Clamps into 100-899 and shows the result.
   void SetValue(int pageNumber);
+  // Shows a page the box cannot ask for, a hexadecimal one ("1F0") shown from the page cache;
+  // its Value() is then 100, as for any text that is not a number. Its letters can be deleted
+  // but not typed.
+  void ShowPageName(const QString& name);
 
   void stepBy(int steps) override;
 
  protected:
   StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& input, int& pos) const override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

@@ -2,7 +2,9 @@
 // kept between runs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "support/fake_driver.h"
 #include "support/scratch_folder.h"
 #include "teletext/national_region.h"
+#include "ui/zoom_fit.h"
 #include "view/afficher.h"
 #include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
@@ -261,6 +264,94 @@ TEST_F(DisplayMenu, SmoothingRoundsTheTelevisionPictureFromZoomTwo) {
   EXPECT_EQ(FirstDifferenceShown(image, ClassicPicture(page), 3), std::nullopt);
 }
 
+// The screen the window is on, as the test has it.
+void OnScreen(ui::TForm1& form, QSize screen) {
+  Find<ui::ZoomFit>(form, "ZoomFit")->screenArea = [screen] { return QRect(QPoint(0, 0), screen); };
+}
+
+// The zoom entries offered, ×1 first.
+std::vector<bool> OfferedZooms(ui::TForm1& form) {
+  QMenu* zooms = Find<QMenu>(form, "Zoom1");
+  emit zooms->aboutToShow();
+  std::vector<bool> offered;
+  for (int zoom = 1; zoom <= ui::kLargestZoom; ++zoom)
+    offered.push_back(Find<QAction>(form, ("Zoomx" + std::to_string(zoom)).c_str())->isEnabled());
+  return offered;
+}
+
+TEST_F(DisplayMenu, OnlyTheZoomsWhoseWindowFitsTheScreenAreOffered) {
+  struct ScreenCase {
+    const char* name;
+    QSize screen;
+    std::vector<bool> offered;
+  };
+  const ScreenCase cases[] = {
+      {"800×600", {800, 600}, {true, false, false, false}},
+      {"1280×1024", {1280, 1024}, {true, true, false, false}},
+      {"1920×1080", {1920, 1080}, {true, true, true, false}},
+      {"2560×1600", {2560, 1600}, {true, true, true, true}},
+  };
+  Start({}, PageWith({}));
+  form().show();
+  for (const ScreenCase& c : cases) {
+    OnScreen(form(), c.screen);
+    EXPECT_EQ(OfferedZooms(form()), c.offered) << c.name;
+  }
+}
+
+TEST_F(DisplayMenu, AZoomTooLargeForTheScreenIsShrunkSayingSo) {
+  Start({.zoom = 4}, PageWith({}));
+  OnScreen(form(), {1280, 1024});
+  form().show();
+  QApplication::processEvents();
+  EXPECT_TRUE(Find<QAction>(form(), "Zoomx2")->isChecked());
+  EXPECT_EQ(Find<QWidget>(form(), "Image1")->size(), QSize(960, 500));
+  EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(form().frameGeometry()))
+      << "the window runs off the screen";
+  ASSERT_EQ(window.dialogs.informations.size(), 1u);
+  EXPECT_EQ(window.dialogs.informations[0],
+            "Le zoom ×4 ne tient pas sur cet écran : la page est montrée en ×2.");
+  EXPECT_TRUE(kept.empty()) << "×4 stays the choice for a larger screen";
+}
+
+TEST_F(DisplayMenu, AFittedWindowResizesWithThePictureAtTheLargestWholeZoom) {
+  Start({.fitWindow = true}, PageWith({}));
+  OnScreen(form(), {2560, 1600});
+  form().show();
+  EXPECT_TRUE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_NE(form().minimumSize(), form().maximumSize());
+  QWidget* client = Find<QWidget>(form(), "ClientArea");
+  QWidget* image = Find<QWidget>(form(), "Image1");
+  EXPECT_EQ(client->size(), QSize(512, 376));
+  const auto resizeClient = [&](QSize size) {
+    form().resize(form().size() - client->size() + size);
+    QApplication::processEvents();
+  };
+
+  resizeClient(ui::ClientSizeAt(3) + QSize(100, 40));
+  EXPECT_EQ(image->geometry(), QRect(16 + 50, 112 + 20, 1440, 750));
+  EXPECT_TRUE(Find<QAction>(form(), "Zoomx3")->isChecked());
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back().zoom, 3);
+  const QImage shown = image->grab().toImage();
+  EXPECT_EQ(shown.pixel(3 * 66 + 2, 3 * 64 + 2), form().ShownPicture().Pixel(66, 64) | 0xFF000000u);
+
+  resizeClient(ui::ClientSizeAt(2) - QSize(1, 0));
+  EXPECT_EQ(image->size(), QSize(480, 250));
+  EXPECT_EQ(kept.back().zoom, 1);
+
+  Trigger(form(), "Zoomx2");
+  EXPECT_EQ(client->size(), ui::ClientSizeAt(2));
+  EXPECT_EQ(image->geometry(), QRect(16, 112, 960, 500));
+
+  Trigger(form(), "Ajusterlafentre1");
+  QApplication::processEvents();
+  EXPECT_FALSE(kept.back().fitWindow);
+  EXPECT_EQ(form().minimumSize(), form().maximumSize());
+  EXPECT_FALSE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(client->size(), ui::ClientSizeAt(2));
+}
+
 TEST_F(DisplayMenu, OptionsGivenAtStartAreCheckedAndApplied) {
   Start({.television = true, .reveal = true, .region = teletext::Region::kTurkey, .zoom = 2},
         PageWith({}));
@@ -282,7 +373,9 @@ TEST(DisplayOptions, AreKeptBetweenRunsAndBadValuesGiveTheDefaults) {
                                       .reveal = true,
                                       .region = teletext::Region::kTurkey,
                                       .zoom = 4,
-                                      .smoothing = false});
+                                      .smoothing = false,
+                                      .fitWindow = true,
+                                      .menuKeys = true});
   }
   {
     QSettings settings(file, QSettings::IniFormat);
@@ -292,6 +385,8 @@ TEST(DisplayOptions, AreKeptBetweenRunsAndBadValuesGiveTheDefaults) {
     EXPECT_EQ(loaded.region, teletext::Region::kTurkey);
     EXPECT_EQ(loaded.zoom, 4);
     EXPECT_FALSE(loaded.smoothing);
+    EXPECT_TRUE(loaded.fitWindow);
+    EXPECT_TRUE(loaded.menuKeys);
     settings.setValue("affichage/zoom", 9);
     settings.setValue("affichage/region", -2);
     const ui::DisplayOptions damaged = ui::LoadDisplayOptions(settings);

@@ -14,7 +14,10 @@
 #include "chip/emulated_driver.h"
 #include "support/demo_service_on.h"
 #include "support/fake_driver.h"
+#include "support/small_service.h"
 #include "ui/page_box.h"
+#include "ui/received_pages.h"
+#include "ui/source_tuner.h"
 #include "window_fixture.h"
 
 namespace {
@@ -174,6 +177,94 @@ TEST_F(HarvestWindow, PausesForARangeCaptureAndStopsWhenTurnedOff) {
   Trigger(form(), "Mmorisertoutleservice1");
   EXPECT_FALSE(Find<QTimer>(form(), "HarvestTimer")->isActive());
   EXPECT_EQ(form().Harvest()->State(), cache::EngineState::kPaused);
+}
+
+// The window's source changed as "Fichier" changes it, the board given the next service.
+class NextServiceTuner : public ui::SourceTuner {
+ public:
+  NextServiceTuner(chip::EmulatedDriver& chip, std::unique_ptr<teletext::PacketSource> next)
+      : chip_(chip), next_(std::move(next)) {}
+  std::string TuneRecording(const std::filesystem::path&) override {
+    chip_.ChangeSource(std::move(next_));
+    return {};
+  }
+  void TuneDemoService() override { TuneRecording({}); }
+
+ private:
+  chip::EmulatedDriver& chip_;
+  std::unique_ptr<teletext::PacketSource> next_;
+};
+
+// Two small services in the same template: 433 in both, 101 and 1F0 only in the first.
+class TwoServicesWindow : public HarvestWindow {
+ protected:
+  TwoServicesWindow() {
+    chip.ChangeSource(Service(
+        {{0x100, "INDEX A"}, {0x101, "ONLY A"}, {0x1F0, "HEX PAGE A"}, {0x433, "FRENCH A"}}));
+  }
+  std::unique_ptr<teletext::PacketSource> Service(const std::vector<support::SmallPage>& pages) {
+    return support::SmallService(pages, "%%#\x06TTI\x07   %d/%m/%y    \x03%H:%M:%S",
+                                 [] { return std::chrono::system_clock::from_time_t(0); });
+  }
+  QTableWidget* ReceivedList() {
+    Trigger(form(), "Pagesreues1");
+    return form().findChild<QTableWidget*>("PageList");
+  }
+  // The list as its next refresh shows it.
+  QStringList Listed() {
+    QTableWidget* list = ReceivedList();
+    if (auto* dialog = form().findChild<ui::ReceivedPages*>()) dialog->Refresh();
+    QStringList pages;
+    for (int row = 0; list && row < list->rowCount(); ++row) pages << list->item(row, 0)->text();
+    return pages;
+  }
+  void TypeOnThePicture(const char* digits) {
+    for (const char* digit = digits; *digit; ++digit)
+      QTest::keyClick(Find<QWidget>(form(), "Image1"), *digit);
+  }
+};
+
+TEST_F(TwoServicesWindow, ANewSourceStartsANewCacheAndList) {
+  Start({.live = true, .harvest = true});
+  Harvest(std::chrono::seconds(60));
+  ASSERT_TRUE(Listed().contains("101"));
+  NextServiceTuner tuner(chip, Service({{0x100, "INDEX B"}, {0x433, "TEEFAX B"}}));
+  form().SetSourceTuner(&tuner);
+  window.dialogs.folderName = QStringLiteral("teefax");
+  Trigger(form(), "Ouvrirundossier1");
+
+  EXPECT_FALSE(Listed().contains("101")) << "the list mixes both services";
+  TypeOnThePicture("433");
+  EXPECT_FALSE(form().windowTitle().contains("mémoire")) << form().windowTitle().toStdString();
+  EXPECT_EQ(Row(1).find("FRENCH A"), std::string::npos) << "the first service's page shown";
+  Harvest(std::chrono::seconds(60));
+  EXPECT_FALSE(Listed().contains("101"));
+  EXPECT_TRUE(Listed().contains("433"));
+}
+
+TEST_F(TwoServicesWindow, AHexadecimalPageFromTheListNamesItselfInTheTitleAndPageBox) {
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live ? "live viewing" : "classic");
+    Start({.live = live, .harvest = true});
+    Harvest(std::chrono::seconds(60));
+    QTableWidget* list = ReceivedList();
+    ASSERT_NE(list, nullptr);
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 0)->text() == "1F0") emit list->cellDoubleClicked(row, 0);
+    EXPECT_NE(Row(1).find("HEX PAGE A"), std::string::npos);
+    EXPECT_EQ(Find<ui::PageBox>(form(), "SpinEdit1")->text(), "1F0");
+    if (live) {
+      EXPECT_TRUE(form().windowTitle().startsWith("Décodeur Télétexte — 1F0 (mémoire, il y a "))
+          << form().windowTitle().toStdString();
+      for (int poll = 0; poll < 20; ++poll) {
+        clock.Advance(milliseconds(250));
+        Fire(form(), "LiveTimer");
+      }
+      EXPECT_NE(Row(1).find("HEX PAGE A"), std::string::npos) << "the page watched drawn over it";
+    } else {
+      EXPECT_EQ(form().windowTitle(), "Décodeur Télétexte");
+    }
+  }
 }
 
 TEST(HarvestWindowOff, ReceivedPagesSaysHowToStart) {

@@ -87,4 +87,17 @@ TEST(PageBox, WritingClampsAndShows) {
   }
 }
 
+TEST(PageBox, AHexadecimalPageShownReadsAs100AndCanBeDeletedButNotTyped) {
+  ui::PageBox box;
+  box.ShowPageName("1F0");
+  EXPECT_EQ(box.text(), "1F0");
+  EXPECT_EQ(box.Value(), 100);
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  EXPECT_EQ(box.text(), "1F");
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QTest::keyClicks(&box, "F2");
+  EXPECT_EQ(box.text(), "12");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -14,6 +15,7 @@
 #include "support/fake_driver.h"
 #include "ui/page_box.h"
 #include "ui/picture_view.h"
+#include "ui/remote_keys.h"
 #include "view/picture.h"
 #include "window_fixture.h"
 
@@ -205,7 +207,9 @@ TEST_F(DecoderWindow, MenusAreAsDefined) {
       {"Rgion0", "Rgion1", "Europe de l'Ouest", true, true, true},
       {"Zoomx1", "Zoom1", "×1", true, true, true},
       {"Zoomx4", "Zoom1", "×4", true, false, true},
+      {"Ajusterlafentre1", "Zoom1", "Ajuster à la fenêtre", true, false, true},
       {"Lissagedescaractres1", "Affichage1", "Lissage des caractères", true, true, true},
+      {"Raccourcisclavier1", "Affichage1", "Raccourcis clavier", true, false, true},
       {"Apropos1", "N1", "A propos...", false, false, true},
   };
   for (const MenuCase& c : cases) {
@@ -222,6 +226,70 @@ TEST_F(DecoderWindow, MenusAreAsDefined) {
   QStringList titles;
   for (QAction* menu : form().menuBar()->actions()) titles << menu->text();
   EXPECT_EQ(titles, (QStringList{"Fichier", "Télé", "Spécial", "Affichage", "?"}));
+}
+
+struct ShortcutCase {
+  const char* name;
+  const char* entry;
+  QKeySequence shortcut;
+  const char* caption;
+};
+
+TEST_F(DecoderWindow, RaccourcisClavierGivesTheMenusTheKeysOfQtProgramsAndTakesNoOtherKey) {
+  const ShortcutCase cases[] = {
+      {"open", "Ouvrirbtx1", QKeySequence(Qt::CTRL | Qt::Key_O), "&Ouvrir"},
+      {"save", "Sauverbtx1", QKeySequence(Qt::CTRL | Qt::Key_S), "&Sauver"},
+      {"export", "Exporter1", QKeySequence(Qt::CTRL | Qt::Key_E), "&Exporter…"},
+      {"quit", "d1", QKeySequence(Qt::CTRL | Qt::Key_Q), "&Quitter"},
+  };
+  form().show();
+  form().activateWindow();
+  QApplication::processEvents();
+  Trigger(form(), "Raccourcisclavier1");
+  QStringList titles;
+  for (QAction* menu : form().menuBar()->actions()) titles << menu->text();
+  EXPECT_EQ(titles, (QStringList{"&Fichier", "&Télé", "&Spécial", "&Affichage", "&?"}));
+  for (const ShortcutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QAction* entry = Find<QAction>(form(), c.entry);
+    EXPECT_EQ(entry->shortcut(), c.shortcut);
+    EXPECT_EQ(entry->text(), c.caption);
+  }
+  // The shortcuts and the menu bar's mnemonics are none of the remote control's keys.
+  for (QAction* entry : form().findChildren<QAction*>()) {
+    SCOPED_TRACE(entry->text().toStdString());
+    QKeySequence keys = entry->shortcut();
+    const qsizetype mnemonic = entry->text().indexOf(u'&');
+    if (keys.isEmpty() && mnemonic >= 0 && form().menuBar()->actions().contains(entry))
+      keys = QKeySequence(Qt::ALT | QKeySequence(entry->text().mid(mnemonic + 1, 1))[0].key());
+    if (keys.isEmpty()) continue;
+    ui::RemoteKeys remote;
+    EXPECT_EQ(remote.Press(keys[0].key(), keys[0].keyboardModifiers()).action,
+              ui::RemoteAction::kNone);
+  }
+  // Typed with the page box's focus, they reach the menus, not the box.
+  ui::PageBox* box = Find<ui::PageBox>(form(), "SpinEdit1");
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(window.dialogs.openDialogs.size(), 1u);
+  QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(window.dialogs.saveDialogs.size(), 1u);
+  QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(window.dialogs.exportDialogs.size(), 1u);
+  EXPECT_EQ(box->text(), "100");
+
+  Trigger(form(), "Raccourcisclavier1");
+  for (const ShortcutCase& c : cases) {
+    QAction* entry = Find<QAction>(form(), c.entry);
+    EXPECT_TRUE(entry->shortcut().isEmpty()) << c.name;
+    EXPECT_EQ(entry->text(), QString::fromUtf8(c.caption).remove(u'&')) << c.name;
+  }
+  QTest::keyClick(box, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(window.dialogs.openDialogs.size(), 1u) << "no shortcut once turned off";
+
+  Trigger(form(), "Raccourcisclavier1");
+  QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(form().isVisible());
 }
 
 TEST_F(DecoderWindow, TimersAreSetAndStopped) {

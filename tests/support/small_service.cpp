@@ -1,0 +1,24 @@
+#include "support/small_service.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "teletext/tti_reader.h"
+#include "teletext/tti_source.h"
+
+namespace support {
+
+std::unique_ptr<teletext::PacketSource> SmallService(const std::vector<SmallPage>& pages,
+                                                     std::string headerTemplate,
+                                                     teletext::WallClock wallClock) {
+  std::string tti;
+  for (const SmallPage& page : pages) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03X00", static_cast<unsigned>(page.number));
+    tti += "PN," + std::string(number) + "\r\nSC,0000\r\nPS,8000\r\nOL,1," + page.text + "\r\n";
+  }
+  return teletext::MakeTtiSource(teletext::ParseTti(tti).pages, std::move(headerTemplate), "essai",
+                                 std::move(wallClock));
+}
+
+}  // namespace support

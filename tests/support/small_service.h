@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "teletext/packet_source.h"
+#include "teletext/wall_clock.h"
+
+namespace support {
+
+// One page of a small service: its number as the header sends it (0x100-0x8FF, 0x1F0 too) and
+// the text of its row 1.
+struct SmallPage {
+  int number = 0x100;
+  std::string text;
+};
+
+// A service of a few pages played as TTI pages are, under the header template given (see
+// teletext::ExpandHeaderTemplate), its date and clock from `wallClock`.
+std::unique_ptr<teletext::PacketSource> SmallService(const std::vector<SmallPage>& pages,
+                                                     std::string headerTemplate,
+                                                     teletext::WallClock wallClock);
+
+}  // namespace support
