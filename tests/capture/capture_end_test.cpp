@@ -127,7 +127,9 @@ struct TtiPageFile {
 };
 
 void WriteTti(const fs::path& folder, const TtiPageFile& page) {
-  std::ofstream file(folder / ("P" + std::to_string(page.number) + ".tti"), std::ios::binary);
+  fs::path name = folder / "P";
+  name += std::to_string(page.number) + ".tti";
+  std::ofstream file(name, std::ios::binary);
   file << "DE,Essai\r\n" << page.cycle << "\r\n";
   for (const int subcode : page.subcodes) {
     file << "PN," << page.number << (subcode < 10 ? "0" : "") << subcode << "\r\nSC,000" << subcode
