@@ -867,8 +867,7 @@ void TForm1::Exporter1Click() {
 
 archive::ArchivedPage TForm1::ShownArchivedPage() const {
   archive::ArchivedPage page;
-  const page::PageDigits digits = page::SplitPageNumber(SpinEdit1->Value());
-  page.page = digits.H << 8 | digits.T << 4 | digits.U;
+  page.page = HarvestPage(SpinEdit1->Value());
   std::copy_n(state_.PageBuffer.begin(), page::kPageBytes, page.rows.begin());
   // The window keeps no subcode or control bits of the page; a page of unknown national option
   // is written as the French one the window shows it with.
