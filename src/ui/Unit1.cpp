@@ -867,7 +867,11 @@ void TForm1::Exporter1Click() {
 
 archive::ArchivedPage TForm1::ShownArchivedPage() const {
   archive::ArchivedPage page;
-  page.page = HarvestPage(SpinEdit1->Value());
+  // The page box's digits are the header's: "123" is 0x123, and a hexadecimal page shown from
+  // the cache ("1F0") is named by the box alone, its Value() reading 100.
+  bool digits = false;
+  const int named = SpinEdit1->text().toInt(&digits, 16);
+  page.page = digits && named >= 0x100 && named <= 0x8FF ? named : HarvestPage(SpinEdit1->Value());
   std::copy_n(state_.PageBuffer.begin(), page::kPageBytes, page.rows.begin());
   // The window keeps no subcode or control bits of the page; a page of unknown national option
   // is written as the French one the window shows it with.

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "chip/emulated_driver.h"
 #include "support/demo_service_on.h"
 #include "support/fake_driver.h"
+#include "support/files.h"
+#include "support/scratch_folder.h"
 #include "support/small_service.h"
 #include "ui/page_box.h"
 #include "ui/received_pages.h"
@@ -264,6 +267,17 @@ TEST_F(TwoServicesWindow, AHexadecimalPageFromTheListNamesItselfInTheTitleAndPag
     } else {
       EXPECT_EQ(form().windowTitle(), "Décodeur Télétexte");
     }
+    // "Exporter…" writes the page under its own number, not the 100 the box's Value() reads.
+    Trigger(form(), "Exporter1");  // cancelled: the types offered
+    const QStringList suffixes = window.dialogs.exportDialogs.at(0).second;
+    const support::ScratchFolder folder;
+    const std::filesystem::path file = folder / "page.tti";
+    window.dialogs.exportChoice =
+        ui::ExportChoice{uitest::NameOf(file), static_cast<int>(suffixes.indexOf("tti"))};
+    Trigger(form(), "Exporter1");
+    window.dialogs.exportChoice.reset();
+    const support::Bytes written = support::ReadAll(file);
+    EXPECT_NE(std::string(written.begin(), written.end()).find("PN,1F0"), std::string::npos);
   }
 }
 
