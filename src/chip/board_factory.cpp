@@ -1,0 +1,69 @@
+#include "chip/board_factory.h"
+
+#include <random>
+#include <thread>
+#include <utility>
+
+#include "chip/faulty_bus.h"
+#include "decoder/linux_i2c_driver.h"
+#include "decoder/no_device_driver.h"
+#include "decoder/tracing_driver.h"
+#include "teletext/demo_service.h"
+
+namespace chip {
+
+teletext::OpenedSource OpenBoardSource(const std::variant<DemoBoard, RecordingBoard>& choice,
+                                       const BoardShape& shape) {
+  if (const auto* recording = std::get_if<RecordingBoard>(&choice))
+    return teletext::OpenSource(recording->recording, shape.packetsPerSecond);
+  return {teletext::MakeDemoService(shape.demoTime), {}, {}};
+}
+
+BuiltBoard BuildBoard(const BoardChoice& choice, const BoardShape& shape, const Clock& clock,
+                      std::ostream& diagnostics) {
+  BuiltBoard built;
+  auto board = std::make_unique<Board>();
+  if (std::holds_alternative<NoBoard>(choice)) {
+    board->device_ = std::make_unique<decoder::NoDeviceDriver>();
+    board->description_ = "aucun décodeur";
+  } else if (const auto* adapter = std::get_if<AdapterBoard>(&choice)) {
+    const std::string path = decoder::BusDevicePath(adapter->adapter);
+    board->device_ = std::make_unique<decoder::LinuxI2cDriver>(path, diagnostics, shape.program);
+    board->description_ = "décodeur sur " + path;
+  } else {
+    const auto* recording = std::get_if<RecordingBoard>(&choice);
+    teletext::OpenedSource opened =
+        recording ? OpenBoardSource(*recording, shape) : OpenBoardSource(DemoBoard{}, shape);
+    if (!opened.source) {
+      built.error = opened.error;
+      return built;
+    }
+    built.notice = opened.notice;
+    board->source_ = opened.source.get();
+    board->description_ = recording ? recording->recording.string() : "service de démonstration";
+    auto emulated = std::make_unique<EmulatedDriver>(std::move(opened.source), clock, shape.start);
+    board->emulated_ = emulated.get();
+    board->device_ = std::move(emulated);
+  }
+  board->outermost_ = board->device_.get();
+  if (shape.faults) {
+    board->faulty_ = std::make_unique<FaultyBus>(
+        *board->outermost_, *shape.faults, clock,
+        [](std::chrono::nanoseconds hold) { std::this_thread::sleep_for(hold); },
+        shape.faults->seed.value_or(std::random_device{}()));
+    board->outermost_ = board->faulty_.get();
+  }
+  if (shape.trace) {
+    board->traceLog_.open(*shape.trace, std::ios::out | std::ios::trunc);
+    if (!board->traceLog_) {
+      built.error = "Impossible d'écrire le fichier de trace « " + shape.trace->string() + " ».";
+      return built;
+    }
+    board->tracing_ = std::make_unique<decoder::TracingDriver>(*board->outermost_, board->traceLog_);
+    board->outermost_ = board->tracing_.get();
+  }
+  built.board = std::move(board);
+  return built;
+}
+
+}  // namespace chip
