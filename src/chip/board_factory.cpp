@@ -59,7 +59,8 @@ BuiltBoard BuildBoard(const BoardChoice& choice, const BoardShape& shape, const 
       built.error = "Impossible d'écrire le fichier de trace « " + shape.trace->string() + " ».";
       return built;
     }
-    board->tracing_ = std::make_unique<decoder::TracingDriver>(*board->outermost_, board->traceLog_);
+    board->tracing_ =
+        std::make_unique<decoder::TracingDriver>(*board->outermost_, board->traceLog_);
     board->outermost_ = board->tracing_.get();
   }
   built.board = std::move(board);

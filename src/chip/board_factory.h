@@ -62,8 +62,7 @@ class Board {
   const std::string& Description() const { return description_; }
 
  private:
-  friend BuiltBoard BuildBoard(const BoardChoice&, const BoardShape&, const Clock&,
-                               std::ostream&);
+  friend BuiltBoard BuildBoard(const BoardChoice&, const BoardShape&, const Clock&, std::ostream&);
 
   std::unique_ptr<decoder::I2cDriver> device_;
   std::unique_ptr<decoder::I2cDriver> faulty_;

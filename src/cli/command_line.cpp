@@ -31,7 +31,8 @@ class Reader {
         optionsEnded = true;
       } else if (argument.starts_with("--")) {
         const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? equals : equals - 2);
         if (equals == std::string::npos)
           Take(name, std::nullopt);
         else
@@ -43,7 +44,8 @@ class Reader {
     if (!unknown_.empty()) {
       std::string names;
       for (const std::string& name : unknown_) names += (names.empty() ? "" : ", ") + Typed(name);
-      read_.error = (unknown_.size() == 1 ? "Option inconnue : " : "Options inconnues : ") + names + ".";
+      read_.error =
+          (unknown_.size() == 1 ? "Option inconnue : " : "Options inconnues : ") + names + ".";
     } else {
       read_.error = valueMistake_;
     }
@@ -66,8 +68,10 @@ class Reader {
         Take(letter, argument.substr(at + 2));
         return;
       }
-      if (!more || !option) Take(letter, std::nullopt, !more);
-      else read_.given.push_back({option, {}});
+      if (!more || !option)
+        Take(letter, std::nullopt, !more);
+      else
+        read_.given.push_back({option, {}});
     }
   }
 
@@ -81,8 +85,10 @@ class Reader {
       return;
     }
     if (!option->TakesValue()) {
-      if (joined) Mistake(Typed(name) + " ne prend pas de valeur.");
-      else read_.given.push_back({option, {}});
+      if (joined)
+        Mistake(Typed(name) + " ne prend pas de valeur.");
+      else
+        read_.given.push_back({option, {}});
       return;
     }
     if (joined) {

@@ -24,8 +24,8 @@ std::string Names(const Option& option, const std::string& valueBefore,
 
 bool IsSpace(char32_t c) {
   return (c >= U'\t' && c <= U'\r') || c == U' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // The description cut into lines beside the names, as the toolkit's help does it, quirks
@@ -63,7 +63,8 @@ std::u32string Wrapped(const std::u32string& names, std::size_t nameWidth,
       nextLineStart = i + 1;
     }
     if (breakAt == -1) continue;
-    text += kIndent + nextNames() + U' ' + description.substr(lineStart, breakAt - lineStart) + U'\n';
+    text +=
+        kIndent + nextNames() + U' ' + description.substr(lineStart, breakAt - lineStart) + U'\n';
     x = 0;
     lastBreakable = -1;
     lineStart = nextLineStart;

@@ -13,7 +13,8 @@ std::u32string DecodeUtf8(const std::string& text) {
       continue;
     }
     char32_t c = more == 0 ? lead : lead & (0x3F >> more);
-    for (int i = 1; i <= more; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    for (int i = 1; i <= more; ++i)
+      c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
     decoded += c;
     at += 1 + more;
   }
