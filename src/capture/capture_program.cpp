@@ -51,8 +51,7 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
     choice = chip::AdapterBoard{*options.bus};
   else if (options.source)
     choice = chip::RecordingBoard{*options.source};
-  chip::BoardShape shape;
-  shape.start = chip::BoardStart::kCold;
+  chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kCold);
   shape.program = "teletexte-capture";
   // The demo's headers tell the capture's own time, emulated or not.
   const chip::Clock& clock = *board.clock;

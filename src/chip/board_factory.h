@@ -47,6 +47,13 @@ struct BoardShape {
   std::string program = "teletexte";
 };
 
+// The usual shape of a board that starts as asked.
+inline BoardShape StartingAs(BoardStart start) {
+  BoardShape shape;
+  shape.start = start;
+  return shape;
+}
+
 struct BuiltBoard;
 
 // A board as a program drives it: the driver with its wrappers, and what it is, in French.
@@ -63,6 +70,11 @@ class Board {
 
  private:
   friend BuiltBoard BuildBoard(const BoardChoice&, const BoardShape&, const Clock&, std::ostream&);
+  friend BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource>, std::string,
+                                 const BoardShape&, const Clock&);
+  // The board with the faults and the trace asked for around its decoder, or why it cannot be.
+  static BuiltBoard Wrapped(std::unique_ptr<Board> board, const BoardShape& shape,
+                            const Clock& clock);
 
   std::unique_ptr<decoder::I2cDriver> device_;
   std::unique_ptr<decoder::I2cDriver> faulty_;
@@ -85,6 +97,10 @@ struct BuiltBoard {
 // complaints.
 BuiltBoard BuildBoard(const BoardChoice& choice, const BoardShape& shape, const Clock& clock,
                       std::ostream& diagnostics);
+
+// The emulated decoder on a source already made (a test's own packets), with the same wrappers.
+BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource> source, std::string description,
+                        const BoardShape& shape, const Clock& clock);
 
 // The source an emulated board is fed by for a recording or the demo service, opened as the
 // factory opens it: the window tunes the board to it.
