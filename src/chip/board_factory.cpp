@@ -1,10 +1,8 @@
 #include "chip/board_factory.h"
 
 #include <random>
-#include <thread>
 #include <utility>
 
-#include "chip/faulty_bus.h"
 #include "decoder/linux_i2c_driver.h"
 #include "decoder/no_device_driver.h"
 #include "decoder/tracing_driver.h"
@@ -23,10 +21,9 @@ BuiltBoard Board::Wrapped(std::unique_ptr<Board> board, const BoardShape& shape,
                           const Clock& clock) {
   board->outermost_ = board->device_.get();
   if (shape.faults) {
-    board->faulty_ = std::make_unique<FaultyBus>(
-        *board->outermost_, *shape.faults, clock,
-        [](std::chrono::nanoseconds hold) { std::this_thread::sleep_for(hold); },
-        shape.faults->seed.value_or(std::random_device{}()));
+    board->faulty_ =
+        std::make_unique<FaultyBus>(*board->outermost_, *shape.faults, clock, shape.hold,
+                                    shape.faults->seed.value_or(std::random_device{}()));
     board->outermost_ = board->faulty_.get();
   }
   if (shape.trace) {

@@ -6,11 +6,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "chip/bus_faults.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
+#include "chip/faulty_bus.h"
 #include "decoder/i2c_driver.h"
 #include "teletext/open_source.h"
 #include "teletext/wall_clock.h"
@@ -39,6 +41,8 @@ struct BoardShape {
   int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
   // Faults on the wire of the emulated decoder, between the program (and its trace) and the chip.
   std::optional<BusFaults> faults;
+  // How a clock stretched by the faults is waited out: slept; a manual clock is moved on instead.
+  FaultyBus::Wait hold = [](std::chrono::nanoseconds held) { std::this_thread::sleep_for(held); };
   // Every driver call written there, one a line.
   std::optional<std::filesystem::path> trace;
   // The time the demo service's headers tell.
