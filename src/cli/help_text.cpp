@@ -29,8 +29,8 @@ bool IsSpace(char32_t c) {
 }
 
 // The description cut into lines beside the names, as the toolkit's help does it, quirks
-// included: the first character of each new line is not counted, and a word too long for a line
-// is cut one short of it.
+// included: the first character of each line after the first is not counted, and a word too long
+// for a line is cut where the line ends.
 std::u32string Wrapped(const std::u32string& names, std::size_t nameWidth,
                        const std::u32string& description) {
   std::size_t nameAt = 0;
