@@ -76,10 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "Options inconnues : --bogus, -x."},
         ReadCase{"UnknownAmongLetters", {"-hqv"}, "", "Option inconnue : -q."},
-        ReadCase{"UnknownBeforeValueMistake",
-                 {"--cold=1", "--bogus"},
-                 "",
-                 "Option inconnue : --bogus."},
+        ReadCase{
+            "UnknownBeforeValueMistake", {"--cold=1", "--bogus"}, "", "Option inconnue : --bogus."},
         ReadCase{"MissingValue", {"--cold", "--rate"}, "", "Valeur manquante après --rate."},
         ReadCase{"MissingValueOfALetter", {"-r"}, "", "Valeur manquante après -r."},
         ReadCase{"ValueOfASwitch", {"--cold=yes"}, "", "--cold ne prend pas de valeur."},

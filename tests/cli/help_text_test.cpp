@@ -8,11 +8,16 @@ namespace {
 const cli::OptionTable& Table() {
   static const cli::OptionTable table = {
       {"help", 'h', "", "Afficher cette aide.", {}},
-      {"source", 0, "FICHIER",
+      {"source",
+       0,
+       "FICHIER",
        "Alimenter le décodeur émulé par un enregistrement (fichier T42,\n.ts ou .m2ts DVB) ou "
        "par des pages TTI (un fichier ou un dossier).",
        {}},
-      {"x", 0, "", "Unmotbeaucouptroplongpourtenirsurunelignedecinquantesepthuitcaractèresoupresque.",
+      {"x",
+       0,
+       "",
+       "Unmotbeaucouptroplongpourtenirsurunelignedecinquantesepthuitcaractèresoupresque.",
        {}},
   };
   return table;
