@@ -51,8 +51,8 @@ int main(int argc, char* argv[]) {
   const chip::SteadyClock clock;
   const chip::BuiltBoard built =
       chip::BuildBoard(parsed.options.board, parsed.options.shape, clock, std::cerr);
-  if (!built.board) return Fail(built.error);
   if (!built.notice.empty()) std::cerr << "teletexte: " << built.notice << '\n';
+  if (!built.board) return Fail(built.error);
 
   QApplication application(argc, argv);
   // The window speaks French; so do the toolkit's own dialogs where its translations are installed.

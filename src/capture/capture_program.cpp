@@ -27,16 +27,16 @@ int Fail(std::ostream& err, const std::string& message) {
 }
 
 // The chip and the clock a capture runs on.
-struct Board {
+struct ClockedBoard {
   std::unique_ptr<chip::Clock> clock;
   chip::ManualClock* manual = nullptr;  // when time is emulated, moved by the run itself
   chip::BuiltBoard built;
 };
 
 // Sets `times` to the moment the board's clock starts from.
-Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surroundings,
-                TimeBase& times, std::ostream& err) {
-  Board board;
+ClockedBoard OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surroundings,
+                       TimeBase& times, std::ostream& err) {
+  ClockedBoard board;
   times.wallAt = surroundings.now();
   if (options.bus || options.realTime) {
     board.clock = std::make_unique<chip::SteadyClock>();
@@ -61,7 +61,7 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
   return board;
 }
 
-RunLimits LimitsFor(const CaptureOptions& options, const Board& board) {
+RunLimits LimitsFor(const CaptureOptions& options, const ClockedBoard& board) {
   RunLimits limits;
   limits.duration = options.duration;
   limits.cycles = options.cycles;
@@ -117,7 +117,7 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
                          " » n'existe pas (ou n'est pas un dossier) : créez-le d'abord.");
 
   TimeBase times;
-  Board board = OpenBoard(options, surroundings, times, err);
+  ClockedBoard board = OpenBoard(options, surroundings, times, err);
   if (!board.built.board) return Fail(err, board.built.error);
   const chip::Board& chosen = *board.built.board;
 

@@ -41,31 +41,29 @@ TEST_P(BoardChoices, GiveTheirDecoderAndSayWhatItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardChoices,
-    testing::Values(
-        ChoiceCase{"Demo", chip::DemoBoard{}, true, true, "service de démonstration"},
-        ChoiceCase{"NoDecoder", chip::NoBoard{}, false, false, "aucun décodeur"},
-        ChoiceCase{"AbsentAdapter", chip::AdapterBoard{"/dev/i2c-absent"}, false, false,
-                   "décodeur sur /dev/i2c-absent"}),
+    testing::Values(ChoiceCase{"Demo", chip::DemoBoard{}, true, true, "service de démonstration"},
+                    ChoiceCase{"NoDecoder", chip::NoBoard{}, false, false, "aucun décodeur"},
+                    ChoiceCase{"AbsentAdapter", chip::AdapterBoard{"/dev/i2c-absent"}, false, false,
+                               "décodeur sur /dev/i2c-absent"}),
     [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
 TEST(BoardFactory, SaysWhyABoardCannotBeBuilt) {
   support::ScratchFolder folder;
   chip::ManualClock clock;
   std::ostringstream diagnostics;
-  const chip::BuiltBoard missing = chip::BuildBoard(
-      chip::RecordingBoard{folder.Path() / "absent.t42"}, {}, clock, diagnostics);
+  const chip::BuiltBoard missing =
+      chip::BuildBoard(chip::RecordingBoard{folder.Path() / "absent.t42"}, {}, clock, diagnostics);
   EXPECT_FALSE(missing.board);
-  EXPECT_EQ(missing.error, chip::OpenBoardSource(chip::RecordingBoard{folder.Path() / "absent.t42"},
-                                                 {})
-                               .error);
+  EXPECT_EQ(missing.error,
+            chip::OpenBoardSource(chip::RecordingBoard{folder.Path() / "absent.t42"}, {}).error);
   EXPECT_NE(missing.error.find("absent.t42"), std::string::npos);
 
   chip::BoardShape shape;
   shape.trace = folder.Path() / "absent" / "trace.log";
   const chip::BuiltBoard untraced = chip::BuildBoard(chip::NoBoard{}, shape, clock, diagnostics);
   EXPECT_FALSE(untraced.board);
-  EXPECT_EQ(untraced.error, "Impossible d'écrire le fichier de trace « " +
-                                shape.trace->string() + " ».");
+  EXPECT_EQ(untraced.error,
+            "Impossible d'écrire le fichier de trace « " + shape.trace->string() + " ».");
 }
 
 // The trace sees every call the program makes, even those the faults then refuse on the wire.
