@@ -7,7 +7,7 @@
 
 namespace cli {
 
-// The options as the window's help has always listed them, in the toolkit's layout: names and
+// The options as teletexte's --help has always listed them, in the toolkit's layout: names and
 // values as "--source <FICHIER>", each help wrapped afresh beside them within 79 columns.
 std::string WrappedOptionRows(const OptionTable& table);
 

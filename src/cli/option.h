@@ -14,8 +14,8 @@ struct Option {
   std::string name;       // typed --name
   char letter = 0;        // typed -l too, when not 0
   std::string valueName;  // the value's name in the help; empty for a switch
-  // The help, broken into lines where teletexte-capture's help breaks it; the window's help
-  // wraps it afresh.
+  // The help, broken into lines where teletexte-capture's help breaks it; teletexte's wraps it
+  // afresh.
   std::string help;
   ValueCheck check;  // none: any value will do
 
