@@ -45,8 +45,8 @@ TEST(TeletexteOptions, ChoosesTheRealOrNoDecoderAndHelpOrVersion) {
   const auto* adapter = std::get_if<chip::AdapterBoard>(&bus.options.board);
   ASSERT_TRUE(adapter) << bus.error;
   EXPECT_EQ(adapter->adapter, "3");
-  EXPECT_TRUE(
-      std::holds_alternative<chip::NoBoard>(ParseTeletexteArguments({"--no-decoder"}).options.board));
+  EXPECT_TRUE(std::holds_alternative<chip::NoBoard>(
+      ParseTeletexteArguments({"--no-decoder"}).options.board));
   const TeletexteCommandLine letters = ParseTeletexteArguments({"-hv"});
   EXPECT_TRUE(letters.help);
   EXPECT_TRUE(letters.version);
@@ -80,16 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"BusAndSource",
                     {"--source", "a", "--bus", "1"},
                     "Impossible d'utiliser --bus avec --source ou --no-decoder."},
-        MistakeCase{"ConflictBeforeValue",
-                    {"--rate", "0"},
-                    "--rate ne s'applique qu'à une --source."},
+        MistakeCase{
+            "ConflictBeforeValue", {"--rate", "0"}, "--rate ne s'applique qu'à une --source."},
         MistakeCase{"ValuesInTheOptionsOrder",
                     {"--zoom", "9", "--source", "a", "--rate", "0"},
                     "--rate attend un nombre de paquets par seconde de 1 à 20000."},
         MistakeCase{"RateTooHigh",
                     {"--source", "a", "--rate", "20001"},
                     "--rate attend un nombre de paquets par seconde de 1 à 20000."},
-        MistakeCase{"ZoomNotANumber", {"--zoom", "deux"}, "--zoom attend un nombre entier de 1 à 4."},
+        MistakeCase{
+            "ZoomNotANumber", {"--zoom", "deux"}, "--zoom attend un nombre entier de 1 à 4."},
         MistakeCase{"FaultsWithBus",
                     {"--bus", "1", "--faults", "nack=1"},
                     "--faults ne s'applique qu'au décodeur émulé, pas avec --bus ni avec "
