@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
 #include "cache/harvest_engine.h"
 #include "decoder/i2c_driver.h"
+#include "support/board.h"
 #include "support/broadcast_pages.h"
 #include "support/bus_bit_counter.h"
 #include "support/files.h"

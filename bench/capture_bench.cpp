@@ -17,8 +17,8 @@
 #include "capture/archive_folder.h"
 #include "capture/capture_program.h"
 #include "capture/capture_run.h"
+#include "chip/board_factory.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
 #include "decoder/decoder.h"
 #include "page/page_state.h"
 #include "support/scratch_folder.h"
@@ -87,10 +87,12 @@ BENCHMARK(CaptureOnly)->Unit(benchmark::kMillisecond);
 const std::vector<archive::ArchivedPage>& CapturedPages() {
   static const std::vector<archive::ArchivedPage> pages = [] {
     std::vector<archive::ArchivedPage> captured;
-    teletext::OpenedSource opened = teletext::OpenSource(Recording());
-    if (!opened.source) return captured;
     chip::ManualClock clock;
-    chip::EmulatedDriver driver(std::move(opened.source), clock, chip::BoardStart::kCold);
+    const chip::BuiltBoard built =
+        chip::BuildBoard(chip::RecordingBoard{Recording()},
+                         chip::StartingAs(chip::BoardStart::kCold), clock, std::cerr);
+    if (!built.board) return captured;
+    decoder::I2cDriver& driver = built.board->Driver();
     page::PageState pageState;
     decoder::Decoder decoder(driver, pageState);
     decoder.ProbeDecoder();

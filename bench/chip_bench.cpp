@@ -2,9 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iostream>
 
+#include "chip/board_factory.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
 #include "decoder/decoder.h"
 #include "support/test_data.h"
 #include "teletext/open_source.h"
@@ -20,13 +21,15 @@ void CatchUp(benchmark::State& state, std::chrono::seconds idle) {
     state.SkipWithError(support::MissingDataReason());
     return;
   }
-  teletext::OpenedSource opened = teletext::OpenSource(*dir / "t42/arte-tnt-fr.t42");
-  if (!opened.source) {
-    state.SkipWithError(opened.error.c_str());
+  chip::ManualClock clock;
+  const chip::BuiltBoard built =
+      chip::BuildBoard(chip::RecordingBoard{*dir / "t42/arte-tnt-fr.t42"},
+                       chip::StartingAs(chip::BoardStart::kCold), clock, std::cerr);
+  if (!built.board) {
+    state.SkipWithError(built.error.c_str());
     return;
   }
-  chip::ManualClock clock;
-  chip::EmulatedDriver driver(std::move(opened.source), clock);
+  decoder::I2cDriver& driver = built.board->Driver();
   page::PageState pageState;
   decoder::Decoder program(driver, pageState);
   program.ProbeDecoder();

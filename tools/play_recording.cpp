@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <string>
 
+#include "chip/board_factory.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
 #include "decoder/decoder.h"
 #include "page/page_state.h"
-#include "teletext/open_source.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -21,13 +21,14 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   const long long seconds = argc == 3 ? std::atoll(argv[2]) : 0;
-  teletext::OpenedSource opened = teletext::OpenSource(argv[1]);
-  if (!opened.source) {
-    std::fprintf(stderr, "%s\n", opened.error.c_str());
+  chip::ManualClock clock;
+  const chip::BuiltBoard built =
+      chip::BuildBoard(chip::RecordingBoard{argv[1]}, {}, clock, std::cerr);
+  if (!built.board) {
+    std::fprintf(stderr, "%s\n", built.error.c_str());
     return 1;
   }
-  chip::ManualClock clock;
-  chip::EmulatedDriver driver(std::move(opened.source), clock, chip::BoardStart::kWarm);
+  decoder::I2cDriver& driver = built.board->Driver();
   page::PageState pageState;
   decoder::Decoder program(driver, pageState);
   program.ProbeDecoder();

@@ -2,16 +2,13 @@
 
 #include <utility>
 
-#include "teletext/demo_service.h"
-#include "teletext/open_source.h"
-
 std::string BoardTuner::TuneRecording(const std::filesystem::path& recording) {
-  teletext::OpenedSource opened = teletext::OpenSource(recording, packetsPerSecond_);
+  teletext::OpenedSource opened = chip::OpenBoardSource(chip::RecordingBoard{recording}, shape_);
   if (!opened.source) return opened.error;
   board_.ChangeSource(std::move(opened.source));
   return {};
 }
 
 void BoardTuner::TuneDemoService() {
-  board_.ChangeSource(teletext::MakeDemoService());
+  board_.ChangeSource(chip::OpenBoardSource(chip::DemoBoard{}, shape_).source);
 }

@@ -6,13 +6,10 @@
 #include "capture/capture_options.h"
 #include "capture/capture_run.h"
 #include "capture/progress_display.h"
+#include "chip/board_factory.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
 #include "decoder/decoder.h"
-#include "decoder/linux_i2c_driver.h"
 #include "page/page_state.h"
-#include "teletext/demo_service.h"
-#include "teletext/open_source.h"
 
 namespace capture {
 namespace {
@@ -30,30 +27,18 @@ int Fail(std::ostream& err, const std::string& message) {
 }
 
 // The chip and the clock a capture runs on.
-struct Board {
+struct ClockedBoard {
   std::unique_ptr<chip::Clock> clock;
   chip::ManualClock* manual = nullptr;  // when time is emulated, moved by the run itself
-  std::unique_ptr<decoder::I2cDriver> driver;
-  // The emulated board's source, which the driver owns and keeps for the whole capture.
-  const teletext::PacketSource* source = nullptr;
-  std::string description;
-  std::string error;
+  chip::BuiltBoard built;
 };
 
 // Sets `times` to the moment the board's clock starts from.
-Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surroundings,
-                TimeBase& times, std::ostream& err) {
-  Board board;
+ClockedBoard OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surroundings,
+                       TimeBase& times, std::ostream& err) {
+  ClockedBoard board;
   times.wallAt = surroundings.now();
-  if (options.bus) {
-    board.clock = std::make_unique<chip::SteadyClock>();
-    times.clockAt = board.clock->Now();
-    board.description = "décodeur sur " + decoder::BusDevicePath(*options.bus);
-    board.driver = std::make_unique<decoder::LinuxI2cDriver>(decoder::BusDevicePath(*options.bus),
-                                                             err, "teletexte-capture");
-    return board;
-  }
-  if (options.realTime) {
+  if (options.bus || options.realTime) {
     board.clock = std::make_unique<chip::SteadyClock>();
   } else {
     auto manual = std::make_unique<chip::ManualClock>();
@@ -61,33 +46,26 @@ Board OpenBoard(const CaptureOptions& options, const ProgramSurroundings& surrou
     board.clock = std::move(manual);
   }
   times.clockAt = board.clock->Now();
-  std::unique_ptr<teletext::PacketSource> source;
-  if (options.source) {
-    teletext::OpenedSource opened = teletext::OpenSource(*options.source);
-    if (!opened.source) {
-      board.error = opened.error;
-      return board;
-    }
-    if (!opened.notice.empty()) err << kProgram << opened.notice << '\n';
-    source = std::move(opened.source);
-    board.description = *options.source;
-  } else {
-    // The demo's headers tell the capture's own time, emulated or not.
-    const chip::Clock& clock = *board.clock;
-    source = teletext::MakeDemoService([&clock, times] { return times.WallOf(clock.Now()); });
-    board.description = "service de démonstration";
-  }
-  board.source = source.get();
-  board.driver = std::make_unique<chip::EmulatedDriver>(std::move(source), *board.clock,
-                                                        chip::BoardStart::kCold);
+  chip::BoardChoice choice = chip::DemoBoard{};
+  if (options.bus)
+    choice = chip::AdapterBoard{*options.bus};
+  else if (options.source)
+    choice = chip::RecordingBoard{*options.source};
+  chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kCold);
+  shape.program = "teletexte-capture";
+  // The demo's headers tell the capture's own time, emulated or not.
+  const chip::Clock& clock = *board.clock;
+  shape.demoTime = [&clock, times] { return times.WallOf(clock.Now()); };
+  board.built = chip::BuildBoard(choice, shape, clock, err);
+  if (!board.built.notice.empty()) err << kProgram << board.built.notice << '\n';
   return board;
 }
 
-RunLimits LimitsFor(const CaptureOptions& options, const Board& board) {
+RunLimits LimitsFor(const CaptureOptions& options, const ClockedBoard& board) {
   RunLimits limits;
   limits.duration = options.duration;
   limits.cycles = options.cycles;
-  if (const teletext::PacketSource* source = board.source) {
+  if (const teletext::PacketSource* source = board.built.board->Source()) {
     limits.sourceCycle = [source]() -> std::optional<Time> {
       const Time cycle = source->CycleLength();
       if (cycle == teletext::kCycleNotYetKnown) return std::nullopt;
@@ -139,19 +117,20 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
                          " » n'existe pas (ou n'est pas un dossier) : créez-le d'abord.");
 
   TimeBase times;
-  Board board = OpenBoard(options, surroundings, times, err);
-  if (!board.driver) return Fail(err, board.error);
+  ClockedBoard board = OpenBoard(options, surroundings, times, err);
+  if (!board.built.board) return Fail(err, board.built.error);
+  const chip::Board& chosen = *board.built.board;
 
   page::PageState state;
-  decoder::Decoder decoder(*board.driver, state);
+  decoder::Decoder decoder(chosen.Driver(), state);
   if (!decoder.ProbeDecoder())
-    return Fail(err, "Le décodeur ne répond pas (" + board.description + ").");
+    return Fail(err, "Le décodeur ne répond pas (" + chosen.Description() + ").");
   decoder.InitialiseDecoder();
 
   const chip::Clock& clock = *board.clock;
   chip::ManualClock* manual = board.manual;
   CaptureRun run(
-      *board.driver, [&clock] { return clock.Now(); },
+      chosen.Driver(), [&clock] { return clock.Now(); },
       [&clock, manual](Time until) {
         if (manual) {
           if (until > manual->Now()) manual->Advance(until - manual->Now());
@@ -160,14 +139,14 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
         }
       },
       options.pages, options.subpages, options.changes,
-      board.source ? board.source->Lineup() : std::nullopt);
+      chosen.Source() ? chosen.Source()->Lineup() : std::nullopt);
   ProgressDisplay display(err, surroundings.terminal, manual == nullptr);
   run.Run(LimitsFor(options, board), surroundings.interrupted,
           [&display](const RunProgress& progress) { display.Show(progress); });
   display.Finish();
 
   CaptureRecord record;
-  record.source = board.description;
+  record.source = chosen.Description();
   record.times = times;
   record.started = run.Started();
   record.ended = run.Ended();

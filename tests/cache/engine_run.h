@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "board.h"
 #include "cache/harvest_engine.h"
+#include "support/board.h"
 
 namespace cachetest {
 

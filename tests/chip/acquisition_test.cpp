@@ -1,8 +1,8 @@
 // Acquisition rules on small streams built in code, seen through the bus.
 #include <gtest/gtest.h>
 
-#include "board.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "teletext/hamming.h"
 #include "teletext/t42_packet.h"
 

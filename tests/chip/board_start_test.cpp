@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "board.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "teletext/demo_service.h"
 #include "teletext/french_text.h"
 #include "teletext/t42_packet.h"

@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "board.h"
 #include "decoder/decoder_commands.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "teletext/t42_packet.h"
 
 namespace {

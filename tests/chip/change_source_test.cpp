@@ -1,7 +1,7 @@
 // Tuning the emulated board to another source while it runs.
 #include <gtest/gtest.h>
 
-#include "board.h"
+#include "support/board.h"
 #include "teletext/t42_packet.h"
 
 namespace {

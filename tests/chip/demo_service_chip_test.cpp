@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "board.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "teletext/demo_service.h"
 #include "teletext/french_text.h"
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "board.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
 #include "teletext/national_region.h"

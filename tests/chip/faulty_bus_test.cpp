@@ -7,9 +7,9 @@
 #include <bit>
 #include <sstream>
 
-#include "board.h"
 #include "decoder/registers.h"
 #include "decoder/tracing_driver.h"
+#include "support/board.h"
 #include "teletext/t42_packet.h"
 
 namespace {

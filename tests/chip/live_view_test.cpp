@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "board.h"
 #include "chip/faulty_bus.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "support/bus_bit_counter.h"
 #include "support/demo_service_on.h"
 #include "teletext/demo_service.h"

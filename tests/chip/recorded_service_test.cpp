@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "board.h"
 #include "decoder/registers.h"
+#include "support/board.h"
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "teletext/hamming.h"

@@ -3,13 +3,11 @@
 // would; behind a faulty bus when the input starts with a fault list the command line would take.
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "chip/board_factory.h"
 #include "chip/bus_faults.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
-#include "chip/faulty_bus.h"
 #include "fuzz_input.h"
 #include "teletext/recorded_source.h"
 
@@ -40,13 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // keeps a warm board's cycles of reception before the first access cheap.
   const std::uint8_t shape = input.Byte();
   const auto start = (shape & 0x10) != 0 ? chip::BoardStart::kWarm : chip::BoardStart::kCold;
-  chip::EmulatedDriver chip(PacketsFrom(input, 1 + shape % 16), clock, start);
-  std::optional<chip::FaultyBus> faulty;
-  if (faults.faults) {
-    faulty.emplace(
-        chip, *faults.faults, clock, [&clock](auto held) { clock.Advance(held); }, 1);
-  }
-  decoder::I2cDriver& driver = faulty ? static_cast<decoder::I2cDriver&>(*faulty) : chip;
+  chip::BoardShape board = chip::StartingAs(start);
+  board.faults = faults.faults;
+  // One random sequence whatever the list says, so that an input replays the same run.
+  if (board.faults) board.faults->seed = 1;
+  board.hold = [&clock](std::chrono::nanoseconds held) { clock.Advance(held); };
+  const chip::BuiltBoard built =
+      chip::BuildBoardOn(PacketsFrom(input, 1 + shape % 16), "fuzz", board, clock);
+  decoder::I2cDriver& driver = built.board->Driver();
   driver.I2C_Init();
   std::array<std::uint8_t, 1100> buffer{};
   while (input.Remaining() > 0) {

@@ -8,19 +8,17 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "chip/board_factory.h"
 #include "chip/bus_faults.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
-#include "chip/faulty_bus.h"
-#include "decoder/no_device_driver.h"
 #include "support/fake_driver.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
-#include "teletext/demo_service.h"
 #include "ui/page_box.h"
 #include "window_fixture.h"
 
@@ -139,9 +137,10 @@ TEST_F(FailingWindow, RangeCaptureWaitsThroughFailedPollsAndSavesOnlyWholePages)
 }
 
 TEST(BusFailureWithoutDecoder, TheWarningSaysItAllAndARefreshDrawsNothing) {
-  decoder::NoDeviceDriver driver;
+  chip::ManualClock clock;
+  const chip::BuiltBoard built = chip::BuildBoard(chip::NoBoard{}, {}, clock, std::cerr);
   uitest::Window window;
-  window.Start(driver);
+  window.Start(built.board->Driver());
   ui::TForm1& form = *window.form;
   const auto black = Pixels(form);
   Trigger(form, "Texte1");
@@ -157,12 +156,12 @@ TEST(BusFailureWithoutDecoder, TheWarningSaysItAllAndARefreshDrawsNothing) {
 TEST(BusFailureOnTheEmulatedChip, RangeCaptureAndRefreshComeBackWithTheBoard) {
   support::ScratchFolder folder;
   chip::ManualClock clock;
-  chip::EmulatedDriver chip(teletext::MakeDemoService(), clock);
-  chip::FaultyBus bus(
-      chip, chip::ParseBusFaults("unplug=20+10").faults.value(), clock,
-      [&clock](std::chrono::nanoseconds d) { clock.Advance(d); }, 1);
+  chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kCold);
+  shape.faults = chip::ParseBusFaults("unplug=20+10,seed=1").faults.value();
+  shape.hold = [&clock](std::chrono::nanoseconds d) { clock.Advance(d); };
+  const chip::BuiltBoard built = chip::BuildBoard(chip::DemoBoard{}, shape, clock, std::cerr);
   uitest::Window window;
-  window.Start(bus);
+  window.Start(built.board->Driver());
   ui::TForm1& form = *window.form;
 
   clock.Advance(std::chrono::seconds(21));

@@ -5,16 +5,16 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "chip/board_factory.h"
 #include "chip/clock.h"
-#include "chip/emulated_driver.h"
 #include "support/fake_driver.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
-#include "teletext/demo_service.h"
 #include "ui/page_box.h"
 #include "window_fixture.h"
 
@@ -177,9 +177,10 @@ TEST_F(RangeCapture, TheCaptureNeverDraws) {
 TEST(RangeCaptureOnTheDemoService, SavesWhatTheChipHolds) {
   support::ScratchFolder folder;
   chip::ManualClock clock;
-  chip::EmulatedDriver driver(teletext::MakeDemoService(), clock);
+  const chip::BuiltBoard built = chip::BuildBoard(
+      chip::DemoBoard{}, chip::StartingAs(chip::BoardStart::kCold), clock, std::cerr);
   uitest::Window window;
-  window.Start(driver);
+  window.Start(built.board->Driver());
   ui::TForm1& form = *window.form;
   Find<ui::PageBox>(form, "SpinEdit2")->SetValue(100);
   Find<ui::PageBox>(form, "SpinEdit3")->SetValue(103);  // 103 is not broadcast

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
 #include "support/demo_service_on.h"
@@ -59,7 +60,11 @@ class HarvestWindow : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  chip::EmulatedDriver chip{support::DemoServiceOn(clock), clock};
+  const std::unique_ptr<chip::Board> board =
+      chip::BuildBoardOn(support::DemoServiceOn(clock), "service de démonstration",
+                         chip::StartingAs(chip::BoardStart::kCold), clock)
+          .board;
+  chip::EmulatedDriver& chip = *board->Emulated();
   uitest::Window window;
 };
 

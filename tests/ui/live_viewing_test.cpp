@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
 #include "support/demo_service_on.h"
@@ -54,7 +55,11 @@ class LiveOnChip : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  chip::EmulatedDriver chip{support::DemoServiceOn(clock), clock};
+  const std::unique_ptr<chip::Board> board =
+      chip::BuildBoardOn(support::DemoServiceOn(clock), "service de démonstration",
+                         chip::StartingAs(chip::BoardStart::kCold), clock)
+          .board;
+  chip::EmulatedDriver& chip = *board->Emulated();
   uitest::Window window;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
 #include "decoder/decoder.h"
@@ -43,7 +44,9 @@ class Board {
   void WriteRegisters(const std::vector<std::uint8_t>& bytes);
 
   chip::ManualClock clock;
-  chip::EmulatedDriver driver;
+  // The board as the factory builds it, whose emulated decoder `driver` is.
+  std::unique_ptr<chip::Board> built;
+  chip::EmulatedDriver& driver;
   page::PageState state;
   decoder::Decoder decoder{driver, state};
 };

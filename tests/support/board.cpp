@@ -1,4 +1,4 @@
-#include "board.h"
+#include "support/board.h"
 
 #include <algorithm>
 
@@ -8,7 +8,8 @@
 namespace chiptest {
 
 Board::Board(std::unique_ptr<teletext::PacketSource> source, chip::BoardStart start)
-    : driver(std::move(source), clock, start) {
+    : built(chip::BuildBoardOn(std::move(source), "essai", chip::StartingAs(start), clock).board),
+      driver(*built->Emulated()) {
   decoder.ProbeDecoder();
   decoder.InitialiseDecoder();
 }

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "chip/bus_faults.h"
+#include "chip/clock.h"
+#include "chip/emulated_driver.h"
+#include "chip/faulty_bus.h"
+#include "decoder/i2c_driver.h"
+#include "teletext/open_source.h"
+#include "teletext/wall_clock.h"
+
+namespace chip {
+
+// The real decoder on a Linux I2C adapter: "3" or a path such as "/dev/i2c-3".
+struct AdapterBoard {
+  std::string adapter;
+};
+// The emulated decoder fed by a recording or TTI pages; "FILE.ts:PID" names a stream.
+struct RecordingBoard {
+  std::filesystem::path recording;
+};
+// The emulated decoder on the demo service.
+struct DemoBoard {};
+// A PC without a decoder.
+struct NoBoard {};
+
+using BoardChoice = std::variant<DemoBoard, RecordingBoard, AdapterBoard, NoBoard>;
+
+// Everything that shapes a board besides the choice of it.
+struct BoardShape {
+  BoardStart start = BoardStart::kWarm;
+  // For sources without timing of their own (T42, TTI).
+  int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
+  // Faults on the wire of the emulated decoder, between the program (and its trace) and the chip.
+  std::optional<BusFaults> faults;
+  // How a clock stretched by the faults is waited out: slept; a manual clock is moved on instead.
+  FaultyBus::Wait hold = [](std::chrono::nanoseconds held) { std::this_thread::sleep_for(held); };
+  // Every driver call written there, one a line.
+  std::optional<std::filesystem::path> trace;
+  // The time the demo service's headers tell.
+  teletext::WallClock demoTime = teletext::SystemTime;
+  // The program a real adapter's diagnostics name.
+  std::string program = "teletexte";
+};
+
+// The usual shape of a board that starts as asked.
+inline BoardShape StartingAs(BoardStart start) {
+  BoardShape shape;
+  shape.start = start;
+  return shape;
+}
+
+struct BuiltBoard;
+
+// A board as a program drives it: the driver with its wrappers, and what it is, in French.
+class Board {
+ public:
+  // The outermost driver: the trace when asked, else the faults, else the decoder itself.
+  decoder::I2cDriver& Driver() const { return *outermost_; }
+  // The emulated decoder, which can be tuned to another source; null on a real adapter or none.
+  EmulatedDriver* Emulated() const { return emulated_; }
+  // The emulated decoder's source, which it keeps for the board's life unless tuned.
+  const teletext::PacketSource* Source() const { return source_; }
+  // "décodeur sur /dev/i2c-3", the recording's name, "service de démonstration".
+  const std::string& Description() const { return description_; }
+
+ private:
+  friend BuiltBoard BuildBoard(const BoardChoice&, const BoardShape&, const Clock&, std::ostream&);
+  friend BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource>, std::string,
+                                 const BoardShape&, const Clock&);
+  // The board with the faults and the trace asked for around its decoder, or why it cannot be.
+  static BuiltBoard Wrapped(std::unique_ptr<Board> board, const BoardShape& shape,
+                            const Clock& clock);
+
+  std::unique_ptr<decoder::I2cDriver> device_;
+  std::unique_ptr<decoder::I2cDriver> faulty_;
+  std::ofstream traceLog_;
+  std::unique_ptr<decoder::I2cDriver> tracing_;
+  decoder::I2cDriver* outermost_ = nullptr;
+  EmulatedDriver* emulated_ = nullptr;
+  const teletext::PacketSource* source_ = nullptr;
+  std::string description_;
+};
+
+struct BuiltBoard {
+  std::unique_ptr<Board> board;  // null when it cannot be built
+  std::string error;             // why not, in French
+  // What the user should be told of a choice made for them (opened.notice); may be empty.
+  std::string notice;
+};
+
+// The board chosen, on a clock that must outlive it; diagnostics receives a real adapter's
+// complaints.
+BuiltBoard BuildBoard(const BoardChoice& choice, const BoardShape& shape, const Clock& clock,
+                      std::ostream& diagnostics);
+
+// The emulated decoder on a source already made (a test's own packets), with the same wrappers.
+BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource> source, std::string description,
+                        const BoardShape& shape, const Clock& clock);
+
+// The source an emulated board is fed by for a recording or the demo service, opened as the
+// factory opens it: the window tunes the board to it.
+teletext::OpenedSource OpenBoardSource(const std::variant<DemoBoard, RecordingBoard>& choice,
+                                       const BoardShape& shape);
+
+}  // namespace chip
