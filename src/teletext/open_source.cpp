@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "teletext/file_messages.h"
+#include "teletext/page_number.h"
 #include "teletext/recording_passes.h"
 #include "teletext/streamed_recording.h"
 #include "teletext/t42_reader.h"
@@ -189,10 +190,8 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
 std::string PageList(const std::vector<TtiPage>& pages) {
   std::string list;
   for (const auto& page : pages) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(page.number & 0xFFF));
     if (!list.empty()) list += ' ';
-    list += number;
+    list += PageName(page.number);
   }
   return list;
 }
