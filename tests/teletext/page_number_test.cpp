@@ -13,8 +13,7 @@ TEST(PageNumber, DecimalPagesGoBothWaysThroughTheHeaderForm) {
     const char* name;
   };
   for (const Case c : {Case{100, 0x100, "100"}, Case{123, 0x123, "123"}, Case{199, 0x199, "199"},
-                       Case{200, 0x200, "200"}, Case{809, 0x809, "809"},
-                       Case{899, 0x899, "899"}}) {
+                       Case{200, 0x200, "200"}, Case{809, 0x809, "809"}, Case{899, 0x899, "899"}}) {
     EXPECT_EQ(teletext::HeaderPage(c.decimal), c.header) << c.decimal;
     EXPECT_EQ(teletext::DecimalPage(c.header), c.decimal) << c.name;
     EXPECT_EQ(teletext::PageName(c.header), c.name) << c.decimal;
@@ -45,8 +44,8 @@ TEST(PageNumber, MagazinesOneToEightOnly) {
 }
 
 TEST(PageNumber, RejectsWhatIsNotThreeDigitsOfAPage) {
-  for (const char* name : {"", "10", "1000", "099", "900", "0100", "-FF", "+10", "1 0", "1G0",
-                           "10 ", " 100", "abc"}) {
+  for (const char* name :
+       {"", "10", "1000", "099", "900", "0100", "-FF", "+10", "1 0", "1G0", "10 ", " 100", "abc"}) {
     EXPECT_EQ(teletext::ParsePageName(name), std::nullopt) << '"' << name << '"';
   }
 }
