@@ -41,7 +41,7 @@ std::optional<int> CleanSubcodeOf(const StatusRow& status) {
 
 std::uint16_t ControlBitsOf(const StatusRow& status) {
   int bits = Bit(status, 3, 3) << 4 | Bit(status, 5, 2) << 5 | Bit(status, 5, 3) << 6;
-  bits |= (status[6] & 0x0F) << 7;                     // C7-C10
+  bits |= (status[6] & 0x0F) << 7;                      // C7-C10
   bits |= (status[kStatusControlColumn] & 0x0F) << 11;  // C11-C14
   return static_cast<std::uint16_t>(bits);
 }

@@ -40,10 +40,18 @@ TEST(StatusRow, ReadsEachFieldOfACleanRow) {
        0,
        0x7F80,
        7},
-      {"C11 alone is the serial mode, option 0", {0, 0, 0, 0, 0, 0, 0, 0x01, 3, 0}, 0x300, 0,
-       1 << 11, 0},
-      {"bits above each nibble are not the page's", {0xE5, 0xE4, 0, 0, 0, 0, 0, 0, 0xF8, 0},
-       0x845, 0, 0, 0},
+      {"C11 alone is the serial mode, option 0",
+       {0, 0, 0, 0, 0, 0, 0, 0x01, 3, 0},
+       0x300,
+       0,
+       1 << 11,
+       0},
+      {"bits above each nibble are not the page's",
+       {0xE5, 0xE4, 0, 0, 0, 0, 0, 0, 0xF8, 0},
+       0x845,
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(decoder::Clean(c.row, 0, decoder::kStatusControlColumn)) << c.what;
@@ -60,9 +68,9 @@ TEST(StatusRow, AByteTheChipCouldNotCorrectLeavesItsFieldUnknown) {
     int column;
     bool subcodeKnown, optionKnown;
   };
-  for (const Case c : {Case{0, true, true}, Case{1, true, true}, Case{2, false, true},
-                       Case{3, false, true}, Case{4, false, true}, Case{5, false, true},
-                       Case{6, true, true}, Case{7, true, false}}) {
+  for (const Case c :
+       {Case{0, true, true}, Case{1, true, true}, Case{2, false, true}, Case{3, false, true},
+        Case{4, false, true}, Case{5, false, true}, Case{6, true, true}, Case{7, true, false}}) {
     StatusRow row{0x01, 0x02, 0x03, 0x04, 0x05, 0x02, 0x00, 0x06, 0x01, 0x00};
     row[c.column] |= decoder::kStatusHammingError;
     EXPECT_FALSE(decoder::Clean(row, 0, decoder::kStatusControlColumn)) << c.column;
