@@ -20,8 +20,7 @@ TEST(HelpEntry, WrapsTheTextUnderItsColumn) {
        "  --format LISTE           Les formats, séparés par des virgules, parmi btx (960 octets,\n"
        "                           comme « Sauver »), png, html, txt (UTF-8), t42, tti, json ;\n"
        "                           png,html,t42 par défaut.\n"},
-      {"-h, --help", "Afficher cette aide.",
-       "  -h, --help               Afficher cette aide.\n"},
+      {"-h, --help", "Afficher cette aide.", "  -h, --help               Afficher cette aide.\n"},
       {"--out DOSSIER",
        "Le dossier (existant) où chaque capture crée son propre dossier, nommé par sa date et "
        "son heure (UTC).",
