@@ -33,6 +33,7 @@
 #include "teletext/demo_pages.h"
 #include "teletext/demo_service.h"
 #include "teletext/open_source.h"
+#include "teletext/page_number.h"
 #include "teletext/t42_reader.h"
 
 namespace {
@@ -235,7 +236,7 @@ void DemoService(benchmark::State& run) {
                   24s,
                   {}};
   for (const auto& page : teletext::DemoPages()) {
-    const int number = (page.number / 100) << 8 | (page.number / 10 % 10) << 4 | page.number % 10;
+    const int number = teletext::HeaderPage(page.number);
     const int count = static_cast<int>(page.subpages.size());
     for (int i = 0; i < count; ++i) service.pages.insert({number, count > 1 ? i + 1 : 0});
   }

@@ -1,19 +1,24 @@
 #include "tools/picture_png.h"
 
-#include <QImage>
-#include <QString>
 #include <charconv>
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "archive/png_picture.h"
 
 namespace tools {
 
 bool WritePng(const view::Picture& picture, int scale, const std::string& path) {
-  const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(),
-                     picture.Height(), picture.Width() * 4, QImage::Format_RGB32);
-  return image
-      .scaled(picture.Width() * scale, picture.Height() * scale, Qt::IgnoreAspectRatio,
-              Qt::FastTransformation)
-      .save(QString::fromStdString(path), "PNG");
+  std::vector<std::uint8_t> png;
+  try {
+    png = archive::PngOfPicture(picture, scale);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(file.flush());
 }
 
 int ParseScale(const char* text) {

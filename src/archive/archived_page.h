@@ -3,9 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "page/page_state.h"
 #include "teletext/national_sets.h"
@@ -28,12 +25,5 @@ struct ArchivedPage {
   // When this version was received.
   std::chrono::system_clock::time_point received{};
 };
-
-enum class ExportFormat { kBtx, kPng, kHtml, kTxt, kT42, kTti, kJson };
-
-// The format a name on the command line or in a dialog gives ("png", "t42"...), or nothing.
-std::optional<ExportFormat> ParseExportFormat(std::string_view name);
-// The file name extension, without its dot.
-std::string_view ExtensionOf(ExportFormat format);
 
 }  // namespace archive

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archived_page.h"
+#include "archive/export_formats.h"
 
 namespace archive {
 
@@ -25,10 +26,6 @@ struct ExportOptions {
   // shows it, 100-899 in decimal (page 0x123 is 123). HTML only.
   std::function<std::string(int page)> linkFor;
 };
-
-// True for the formats whose one file holds every subpage of a page (HTML, TTI); the others
-// write one file per subpage.
-bool HoldsSubpages(ExportFormat format);
 
 // The content of one exported file: the subpages of one page in subcode order for a format that
 // holds subpages, exactly one subpage otherwise.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/format_exports.h"
+#include "archive/png_picture.h"
 #include "view/page_colour.h"
 #include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
@@ -188,7 +189,7 @@ bool WritePalettePng(Bytes& bytes, png_uint_32 width, png_uint_32 height, int de
 
 Bytes PngOfPicture(const view::Picture& picture, int scale) {
   if (picture.IsNull()) throw std::runtime_error("PNG: no picture");
-  scale = std::clamp(scale, 1, 4);
+  scale = std::clamp(scale, 1, 8);
   // Kept between calls: an archive writes thousands of pictures of the same size.
   thread_local IndexedPicture indexed;
   thread_local Bytes enlarged;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "teletext/page_number.h"
+
 namespace cache {
 
 bool ServiceMap::Record(const PageSighting& sighting, Time at) {
@@ -122,18 +124,10 @@ bool ServiceMap::HasMagazine(int magazine) const {
   return first != entries_.end() && first->first.page >> 8 == magazine;
 }
 
-namespace {
-
-bool DecimalDigits(int page) {
-  return (page >> 4 & 0x0F) <= 9 && (page & 0x0F) <= 9;
-}
-
-}  // namespace
-
 std::optional<int> ServiceMap::NeighbourPage(int page, int step) const {
   std::optional<int> first, last, before, after;
   for (const auto& [key, entry] : entries_) {
-    if (!DecimalDigits(key.page)) continue;
+    if (!teletext::HasDecimalDigits(key.page)) continue;
     if (!first) first = key.page;
     last = key.page;
     if (key.page < page) before = key.page;

@@ -17,7 +17,9 @@
 #include "capture/index_page.h"
 #include "capture/service_json.h"
 #include "page/page_files.h"
+#include "page/page_state.h"
 #include "teletext/national_region.h"
+#include "teletext/page_number.h"
 
 namespace capture {
 namespace {
@@ -33,12 +35,16 @@ std::string Subcode(int subcode) {
 // Appends rather than chains operator+ on a literal: GCC 12 at -O3 misreads such chains as
 // overlapping copies.
 std::string Stem(const cache::PageKey& key) {
-  return std::string("P").append(PageName(key.page)).append("-").append(Subcode(key.subcode));
+  return std::string("P")
+      .append(teletext::PageName(key.page))
+      .append("-")
+      .append(Subcode(key.subcode));
 }
 
 std::string FileName(const cache::PageKey& key, archive::ExportFormat format) {
-  std::string name =
-      archive::HoldsSubpages(format) ? std::string("P").append(PageName(key.page)) : Stem(key);
+  std::string name = archive::HoldsSubpages(format)
+                         ? std::string("P").append(teletext::PageName(key.page))
+                         : Stem(key);
   return name.append(".").append(archive::ExtensionOf(format));
 }
 
@@ -194,9 +200,10 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
       std::find(formats.begin(), formats.end(), archive::ExportFormat::kHtml) != formats.end();
   // The exporter gives the number as the page shows it, in decimal.
   exportOptions.linkFor = [&](int shown) -> std::string {
-    if (!html || shown < 100 || shown > 899 || !pageNumbers.contains(HeaderDigits(shown)))
+    if (!html || shown < page::kFirstPage || shown > page::kLastPage ||
+        !pageNumbers.contains(teletext::HeaderPage(shown)))
       return {};
-    return FileName({HeaderDigits(shown), 0}, archive::ExportFormat::kHtml);
+    return FileName({teletext::HeaderPage(shown), 0}, archive::ExportFormat::kHtml);
   };
 
   // Every version's page made once, for all the formats.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "teletext/page_number.h"
+
 namespace capture {
 
 CaptureRun::CaptureRun(decoder::I2cDriver& driver, Clock clock, Wait wait, PageList pages,
@@ -151,7 +153,7 @@ std::vector<std::string> CaptureRun::Missing() const {
   int page = -1;
   bool pageCaptured = false;
   const auto closePage = [&] {
-    if (page >= 0 && !subpages_ && !pageCaptured) missing.push_back(PageName(page));
+    if (page >= 0 && !subpages_ && !pageCaptured) missing.push_back(teletext::PageName(page));
   };
   for (const cache::PageKey& key : Expected()) {
     if (key.page != page) {
@@ -165,12 +167,12 @@ std::vector<std::string> CaptureRun::Missing() const {
     if (subpages_ && !cached) {
       char subcode[8];
       std::snprintf(subcode, sizeof subcode, "/%04X", key.subcode & 0xFFFF);
-      missing.push_back(PageName(key.page) + subcode);
+      missing.push_back(teletext::PageName(key.page) + subcode);
     }
   }
   closePage();
   for (int named : pages_.Named())
-    if (!seen.contains(named)) missing.push_back(PageName(named));
+    if (!seen.contains(named)) missing.push_back(teletext::PageName(named));
   return missing;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "archive/html_escape.h"
+#include "teletext/page_number.h"
 
 namespace capture {
 
@@ -21,7 +22,7 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
   for (const cache::PageKey& key : record.kept) {
     char subcode[8];
     std::snprintf(subcode, sizeof subcode, "%04X", key.subcode & 0xFFFF);
-    html += "<tr><td>" + PageName(key.page) + "</td><td>" + subcode + "</td><td>";
+    html += "<tr><td>" + teletext::PageName(key.page) + "</td><td>" + subcode + "</td><td>";
     const auto found = files.find(key);
     if (found != files.end()) {
       bool first = true;

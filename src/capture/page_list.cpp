@@ -1,33 +1,8 @@
 #include "capture/page_list.h"
 
-#include <charconv>
-#include <cstdio>
+#include "teletext/page_number.h"
 
 namespace capture {
-namespace {
-
-// A page as the user writes it, its three digits as the header sends them: a magazine 1-8, then
-// two decimal or hexadecimal digits (100, 1F0).
-std::optional<int> PageNumber(std::string_view text) {
-  int number = 0;
-  const char* end = text.data() + text.size();
-  const auto [rest, failure] = std::from_chars(text.data(), end, number, 16);
-  if (failure != std::errc() || rest != end || text.size() != 3) return std::nullopt;
-  if (number < 0x100 || number > 0x8FF) return std::nullopt;
-  return number;
-}
-
-}  // namespace
-
-int HeaderDigits(int decimalPage) {
-  return (decimalPage / 100) << 8 | (decimalPage / 10 % 10) << 4 | decimalPage % 10;
-}
-
-std::string PageName(int page) {
-  char name[8];
-  std::snprintf(name, sizeof name, "%03X", page & 0xFFF);
-  return name;
-}
 
 std::optional<PageList> PageList::Parse(std::string_view text, std::string& error) {
   PageList list;
@@ -37,9 +12,9 @@ std::optional<PageList> PageList::Parse(std::string_view text, std::string& erro
     const std::string_view item =
         text.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
     const std::size_t dash = item.find('-');
-    const std::optional<int> first = PageNumber(item.substr(0, dash));
+    const std::optional<int> first = teletext::ParsePageName(item.substr(0, dash));
     const std::optional<int> last =
-        dash == std::string_view::npos ? first : PageNumber(item.substr(dash + 1));
+        dash == std::string_view::npos ? first : teletext::ParsePageName(item.substr(dash + 1));
     if (!first || !last) {
       error = "page ou plage de pages incorrecte : « " + std::string(item) +
               " » (pages de 100 à 8FF, par exemple 100-199,300,888,1F0)";

@@ -34,9 +34,4 @@ class PageList {
   std::vector<int> named_;
 };
 
-// A decimal page number 100-899 as the header sends its digits: 0x100-0x899.
-int HeaderDigits(int decimalPage);
-// The page's digits as the user reads them: "100", "1F0".
-std::string PageName(int page);
-
 }  // namespace capture

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "teletext/page_number.h"
+
 namespace capture {
 namespace {
 
@@ -41,7 +43,8 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
     if (key.page != page) {
       if (page >= 0) json += "\n      ]\n    },";
       page = key.page;
-      json += "\n    {\n      \"page\": \"" + PageName(page) + "\",\n      \"subpages\": [";
+      json +=
+          "\n    {\n      \"page\": \"" + teletext::PageName(page) + "\",\n      \"subpages\": [";
     } else {
       json += ",";
     }

@@ -24,17 +24,6 @@ PageRequestBytes RequestBytesFor(int pageNumber) {
           static_cast<std::uint8_t>(kDigit | digits.U)};
 }
 
-int SubcodeOf(const StatusRow& status) {
-  return (status[5] & 0x03) << 12 | (status[4] & 0x0F) << 8 | (status[3] & 0x07) << 4 |
-         (status[2] & 0x0F);
-}
-
-std::optional<int> CleanSubcodeOf(const StatusRow& status) {
-  for (int column = 2; column <= 5; ++column)
-    if ((status[column] & kStatusHammingError) != 0) return std::nullopt;
-  return SubcodeOf(status);
-}
-
 void Decoder::Send(int count) {
   driver_.I2C_Send(count, state_.CommandBuffer.data());
 }
@@ -203,9 +192,8 @@ bool Decoder::ReadStatusBytes(int column, int count, std::uint8_t* bytes) {
 
 std::optional<int> Decoder::ReadNationalOption() {
   std::uint8_t control = 0;
-  if (!ReadStatusBytes(kStatusControlColumn, 1, &control) || (control & kStatusHammingError))
-    return std::nullopt;
-  return control >> 1 & 0x07;
+  if (!ReadStatusBytes(kStatusControlColumn, 1, &control)) return std::nullopt;
+  return NationalOptionOf(control);
 }
 
 bool Decoder::ReadStatusRow(StatusRow& status) {

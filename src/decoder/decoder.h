@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "decoder/i2c_driver.h"
+#include "decoder/status_row.h"
 #include "page/page_state.h"
 
 namespace decoder {
@@ -21,15 +22,6 @@ struct PageRequestBytes {
   std::uint8_t units = 0;
 };
 PageRequestBytes RequestBytesFor(int pageNumber);
-
-// The received-page data of row 25, columns 0-9, as the chip writes it.
-using StatusRow = std::array<std::uint8_t, 10>;
-
-// The subcode of the page a status row describes, S4 S3 S2 S1 as four hexadecimal digits (the
-// header's form: 0x0002 for the second page of a carousel).
-int SubcodeOf(const StatusRow& status);
-// The same, or nothing when the chip could not correct one of its bytes: its digits are unknown.
-std::optional<int> CleanSubcodeOf(const StatusRow& status);
 
 // Every exchange the program has with the decoder chip. Each command builds its bytes in the
 // shared CommandBuffer and reads pages into PageBuffer. The calls each command makes are fixed:

@@ -50,15 +50,13 @@ LivePoll LiveView::Poll() {
 
   StatusRow status{};
   if (!decoder_.ReadStatusRow(status)) return {.busFailed = true};
-  if ((status[kStatusSearchColumn] & kStatusSearching) != 0) {
+  if (Searching(status)) {
     // No header since the request: the page found is the one asked for before.
     arrived_ = false;
     return ShowHeader();
   }
   const std::optional<int> subcode = CleanSubcodeOf(status);
-  const std::uint8_t control = status[kStatusControlColumn];
-  nationalOption_ =
-      control & kStatusHammingError ? std::nullopt : std::optional<int>(control >> 1 & 0x07);
+  nationalOption_ = NationalOptionOf(status);
   const bool newSubpage = subcode_ != subcode;
   const bool readPage = !arrived_ || newSubpage || ++pollsSinceRead_ >= kPollsPerPageRead;
   if (readPage) {

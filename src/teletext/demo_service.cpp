@@ -8,6 +8,7 @@
 #include "teletext/carousel.h"
 #include "teletext/demo_pages.h"
 #include "teletext/french_text.h"
+#include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
 
@@ -56,7 +57,7 @@ class DemoSchedule {
     const int subpage = transmissions_[page.number]++ % static_cast<int>(page.subpages.size());
     const DemoRows& rows = page.subpages[subpage];
     Packet header = MakeHeader({.magazine = magazine,
-                                .page = (page.number / 10 % 10) << 4 | page.number % 10,
+                                .page = HeaderPage(page.number) & 0xFF,
                                 .subcode = page.subpages.size() > 1 ? subpage + 1 : 0,
                                 .erase = true,
                                 .nationalOption = kFrenchOption},

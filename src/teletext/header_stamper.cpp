@@ -1,9 +1,9 @@
 #include "teletext/header_stamper.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "teletext/hamming.h"
+#include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
 
 namespace teletext {
@@ -23,9 +23,7 @@ std::string ExpandHeaderTemplate(std::string_view pattern, int pageNumber,
   for (std::size_t i = 0; i < pattern.size() && header.size() < kHeaderTextLength;) {
     const std::string_view rest = pattern.substr(i);
     if (rest.starts_with("%%#")) {
-      char number[8];
-      std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(pageNumber & 0xFFF));
-      header += number;
+      header += PageName(pageNumber);
       i += 3;
     } else if (rest.starts_with("%%a")) {
       header += names.days[local.tm_wday % 7];

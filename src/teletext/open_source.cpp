@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "teletext/file_messages.h"
+#include "teletext/page_number.h"
 #include "teletext/recording_passes.h"
+#include "teletext/stream_labels.h"
 #include "teletext/streamed_recording.h"
 #include "teletext/t42_reader.h"
 #include "teletext/teletext_streams.h"
@@ -51,16 +53,6 @@ std::string Seconds(std::chrono::nanoseconds duration) {
   return text;
 }
 
-std::string HexPid(int pid) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(pid));
-  return text;
-}
-
-std::string Pid(int pid) {
-  return HexPid(pid) + " (" + std::to_string(pid) + ")";
-}
-
 // A file to open as a source, and what was asked of it.
 struct Input {
   fs::path path;
@@ -79,27 +71,6 @@ OpenedSource ReadSmallFile(const Input& input, std::uintmax_t limit,
   if (file.gcount() != static_cast<std::streamsize>(bytes.size()))
     return Failure(input.path, "la lecture s'est arrêtée avant la fin du fichier");
   return {};
-}
-
-// A stream's languages as the user reads them: each code once, in the PMT's order.
-std::string LanguageCodes(const TeletextStreamInfo& stream) {
-  std::vector<std::string> codes;
-  for (const TeletextLanguage& language : stream.languages)
-    if (std::find(codes.begin(), codes.end(), language.code) == codes.end())
-      codes.push_back(language.code);
-  std::string text;
-  for (const std::string& code : codes) text += (text.empty() ? "" : ", ") + code;
-  return text;
-}
-
-std::string PageCount(const TeletextStreamInfo& stream) {
-  return std::to_string(stream.pages.size()) + (stream.pages.size() > 1 ? " pages" : " page");
-}
-
-// A stream in a list: its PID, its languages, its pages.
-std::string StreamLabel(const TeletextStreamInfo& stream) {
-  const std::string codes = LanguageCodes(stream);
-  return Pid(stream.pid) + (codes.empty() ? "" : " " + codes) + ", " + PageCount(stream);
 }
 
 // Which stream was taken for the user, why, and how to take another.
@@ -149,7 +120,7 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
       return s.pid == *input.pid;
     });
     if (named == infos.end())
-      return Failure(path, "pas de télétexte sur le PID " + Pid(*input.pid) + scanned +
+      return Failure(path, "pas de télétexte sur le PID " + PidName(*input.pid) + scanned +
                                " ; flux télétexte présents : " + choices);
     chosen = static_cast<std::size_t>(named - infos.begin());
   } else {
@@ -161,7 +132,7 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
   const bool untimed =
       std::find(file.untimedPids.begin(), file.untimedPids.end(), pid) != file.untimedPids.end();
   std::optional<std::chrono::nanoseconds> cycle;
-  description += " : télétexte du PID " + Pid(pid);
+  description += " : télétexte du PID " + PidName(pid);
   if (file.wholeFile) {
     cycle = packets.back().at - packets.front().at + kFrame;
     description += ", " + std::to_string(packets.size()) + " paquets, boucle de " + Seconds(*cycle);
@@ -189,10 +160,8 @@ OpenedSource OpenTransportStream(const Input& input, std::string description) {
 std::string PageList(const std::vector<TtiPage>& pages) {
   std::string list;
   for (const auto& page : pages) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(page.number & 0xFFF));
     if (!list.empty()) list += ' ';
-    list += number;
+    list += PageName(page.number);
   }
   return list;
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "teletext/file_messages.h"
+#include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
 #include "teletext/ts_file.h"
 
@@ -18,14 +19,12 @@ namespace fs = std::filesystem;
 constexpr std::size_t kHeadBytes = 4096;
 
 // The page number of a header whose digits are decimal and readable.
-std::optional<int> DecimalPage(const Packet& packet) {
+std::optional<int> HeaderDecimalPage(const Packet& packet) {
   const auto address = DecodeAddress(packet);
   if (!address || address->row != 0) return std::nullopt;
   const DecodedHeader header = DecodeHeader(packet);
   if (!header.Valid(kPageTens) || !header.Valid(kPageUnits)) return std::nullopt;
-  const int tens = header.fields.page >> 4, units = header.fields.page & 0x0F;
-  if (tens > 9 || units > 9) return std::nullopt;
-  return address->magazine * 100 + tens * 10 + units;
+  return DecimalPage(address->magazine << 8 | header.fields.page);
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ std::vector<TeletextStreamInfo> DescribeTeletextStreams(
   for (const TsTeletextStream& stream : streams) {
     std::set<int> pages;
     for (const Packet& packet : stream.packets)
-      if (const auto page = DecimalPage(packet)) pages.insert(*page);
+      if (const auto page = HeaderDecimalPage(packet)) pages.insert(*page);
     infos.push_back(
         {stream.pid, stream.languages, {pages.begin(), pages.end()}, pages.contains(100)});
   }

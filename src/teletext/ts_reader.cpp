@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "teletext/page_number.h"
 #include "teletext/t42_reader.h"
 
 namespace teletext {
@@ -53,9 +54,8 @@ TeletextLanguage LanguageEntry(const std::uint8_t* entry) {
   for (int i = 0; i < 3; ++i)
     language.code += entry[i] >= 0x20 && entry[i] < 0x7F ? static_cast<char>(entry[i]) : '?';
   language.type = static_cast<TeletextType>(entry[3] >> 3);
-  const int magazine = entry[3] & 7, tens = entry[4] >> 4, units = entry[4] & 0x0F;
-  if (tens <= 9 && units <= 9)
-    language.page = (magazine == 0 ? 8 : magazine) * 100 + tens * 10 + units;
+  const int magazine = entry[3] & 7;
+  language.page = DecimalPage((magazine == 0 ? 8 : magazine) << 8 | entry[4]).value_or(0);
   return language;
 }
 

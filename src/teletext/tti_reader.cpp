@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "teletext/page_number.h"
+
 namespace teletext {
 namespace {
 
@@ -88,7 +90,7 @@ TtiParse ParseTti(std::string_view text) {
       if (subpage != nullptr) subpage->status = status;
     } else if (tag == "PN") {
       const auto pn = value.size() >= 3 ? Number(value.substr(0, 3), 16) : std::nullopt;
-      if (!pn || *pn < 0x100 || *pn > 0x8FF) {
+      if (!pn || !IsHeaderPage(*pn)) {
         result.error =
             LineError(lineNumber, "numéro de page illisible « " + std::string(value) + " »");
         result.pages.clear();
@@ -120,7 +122,7 @@ TtiParse ParseTti(std::string_view text) {
       bool valid = parts.size() == 6;
       for (std::size_t i = 0; valid && i < 6; ++i) {
         const auto link = Number(parts[i], 16);
-        valid = link && *link >= 0x100 && *link <= 0x8FF;
+        valid = link && IsHeaderPage(*link);
         if (valid) links[i] = *link;
       }
       if (valid) subpage->links = links;

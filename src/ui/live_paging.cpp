@@ -4,17 +4,17 @@
 
 #include "decoder/subpage_counter.h"
 #include "page/page_state.h"
+#include "teletext/page_number.h"
 
 namespace ui {
 
 int HarvestPage(int pageNumber) {
-  const page::PageDigits digits = page::SplitPageNumber(pageNumber);
-  return digits.H << 8 | digits.T << 4 | digits.U;
+  return teletext::HeaderPage(pageNumber);
 }
 
 std::set<int> KnownSubpages(const decoder::LiveView& live, const cache::HarvestEngine* harvest) {
   std::set<int> known = live.SubpagesReceived();
-  if (harvest) known.merge(harvest->Cache().Subcodes(HarvestPage(live.PageNumber())));
+  if (harvest) known.merge(harvest->Cache().Subcodes(teletext::HeaderPage(live.PageNumber())));
   return known;
 }
 
@@ -30,10 +30,10 @@ std::optional<int> StepSubpage(std::set<int> subcodes, std::optional<int> from, 
 
 int StepPage(int pageNumber, int step, const cache::HarvestEngine* harvest) {
   if (harvest && harvest->KnowsService()) {
-    if (const std::optional<int> carried =
-            harvest->Map().NeighbourPage(HarvestPage(pageNumber), step)) {
-      return (*carried >> 8) * 100 + (*carried >> 4 & 0x0F) * 10 + (*carried & 0x0F);
-    }
+    const std::optional<int> carried =
+        harvest->Map().NeighbourPage(teletext::HeaderPage(pageNumber), step);
+    if (const std::optional<int> decimal = carried ? teletext::DecimalPage(*carried) : carried)
+      return *decimal;
   }
   const int span = page::kLastPage - page::kFirstPage + 1;
   return page::kFirstPage + (pageNumber - page::kFirstPage + step + span) % span;

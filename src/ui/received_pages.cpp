@@ -7,6 +7,7 @@
 #include <map>
 
 #include "teletext/national_sets.h"
+#include "teletext/page_number.h"
 
 namespace ui {
 namespace {
@@ -63,7 +64,7 @@ struct PageLine {
 }  // namespace
 
 QString PageName(int page) {
-  return QString::number(page, 16).toUpper();
+  return QString::fromStdString(teletext::PageName(page));
 }
 
 ReceivedPages::ReceivedPages(const cache::HarvestEngine& engine, Now now, teletext::Region region,

@@ -29,6 +29,29 @@ TEST(ExportFormats, NamesReadBackAsTheirFormatAndOthersAreRefused) {
     EXPECT_EQ(archive::ParseExportFormat(wrong), std::nullopt) << wrong;
 }
 
+TEST(ExportFormats, TheTableGivesTheDialogItsTypesAndTheCommandLineItsList) {
+  struct Case {
+    ExportFormat format;
+    const char* label;
+  };
+  // In the dialog's order.
+  const Case dialog[] = {
+      {ExportFormat::kPng, "Image PNG"},   {ExportFormat::kHtml, "Page web HTML"},
+      {ExportFormat::kTxt, "Texte UTF-8"}, {ExportFormat::kT42, "Paquets T42"},
+      {ExportFormat::kTti, "Page TTI"},    {ExportFormat::kJson, "Cellules JSON"},
+      {ExportFormat::kBtx, "Binaire btx"}};
+  const std::vector<ExportFormat> formats = archive::DialogFormats();
+  ASSERT_EQ(formats.size(), std::size(dialog));
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    EXPECT_EQ(formats[i], dialog[i].format) << i;
+    EXPECT_EQ(archive::RowOf(dialog[i].format).label, dialog[i].label) << i;
+    EXPECT_EQ(archive::RowOf(dialog[i].format).format, dialog[i].format) << i;
+  }
+  EXPECT_EQ(archive::FormatKeywords(), "btx, png, html, txt, t42, tti, json");
+  EXPECT_EQ(archive::FormatKeywordsWithNotes(),
+            "btx (960 octets, comme « Sauver »), png, html, txt (UTF-8), t42, tti, json");
+}
+
 TEST(ExportFormats, NoPageOrSeveralSubpagesInAOneSubpageFormatIsAnError) {
   const std::vector<archive::ArchivedPage> two(2, support::PageOfRows({}));
   EXPECT_THROW(archive::ExportPages(ExportFormat::kPng, {}), std::invalid_argument);

@@ -87,7 +87,8 @@ TEST(PngExport, ConcealedTextChangesThePictureOnlyWhenRevealed) {
 
 // Pictures the renderer never makes, through the general path: colours that are not the eight
 // teletext ones (a full green next to the teletext half green), and palettes of every bit depth
-// (2, 4, 16, 256 colours), at odd widths so that rows end inside a byte.
+// (2, 4, 16, 256 colours), at odd widths so that rows end inside a byte, up to the tools' largest
+// enlargement.
 TEST(PngExport, AnyPictureOfUpTo256ColoursKeepsItsPixels) {
   struct Case {
     const char* name;
@@ -104,7 +105,7 @@ TEST(PngExport, AnyPictureOfUpTo256ColoursKeepsItsPixels) {
       {"256 colours", many},
   };
   for (const Case& c : cases)
-    for (int scale : {1, 3}) {
+    for (int scale : {1, 3, 8}) {
       SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(scale));
       view::Picture picture(37, 9);
       for (int i = 0; i < 37 * 9; ++i)

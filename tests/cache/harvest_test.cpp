@@ -14,6 +14,7 @@
 #include "support/recorded_data_test.h"
 #include "teletext/demo_pages.h"
 #include "teletext/open_source.h"
+#include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(DemoHarvest, EverySubpageOfEveryPageEndsUpCachedWithItsText) {
   std::set<PageKey> expected;
   const auto pages = teletext::DemoPages();
   for (const auto& page : pages) {
-    const int number = (page.number / 100) << 8 | (page.number / 10 % 10) << 4 | page.number % 10;
+    const int number = teletext::HeaderPage(page.number);
     const int count = static_cast<int>(page.subpages.size());
     for (int i = 0; i < count; ++i) expected.insert({number, count > 1 ? i + 1 : 0});
   }

@@ -9,6 +9,7 @@
 #include "support/recorded_data_test.h"
 #include "teletext/hamming.h"
 #include "teletext/open_source.h"
+#include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
 #include "teletext/t42_reader.h"
 
@@ -44,7 +45,7 @@ class RecordedServiceTest : public support::RecordedDataTest {
   }
   // The first header of the page at or after index from, as packet index.
   std::optional<std::size_t> FindHeader(int pageNumber, std::size_t from = 0) const {
-    const int digits = (pageNumber / 10 % 10) << 4 | pageNumber % 10;
+    const int digits = teletext::HeaderPage(pageNumber) & 0xFF;
     for (std::size_t i = from; i < packets_.size(); ++i) {
       if (!IsHeader(i)) continue;
       const teletext::DecodedHeader header = teletext::DecodeHeader(packets_[i]);
