@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/export_formats.h"
 #include "capture/duration.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
@@ -22,8 +23,8 @@ std::string ReadFormats(const std::string& value, std::vector<archive::ExportFor
     const std::string item = value.substr(at, comma == std::string::npos ? comma : comma - at);
     const std::optional<archive::ExportFormat> format = archive::ParseExportFormat(item);
     if (!format)
-      return "--format : format inconnu « " + item +
-             " » (au choix : btx, png, html, txt, t42, tti, json).";
+      return "--format : format inconnu « " + item + " » (au choix : " + archive::FormatKeywords() +
+             ").";
     if (std::find(formats.begin(), formats.end(), *format) == formats.end())
       formats.push_back(*format);
     if (comma == std::string::npos) return {};
@@ -85,8 +86,9 @@ const cli::OptionTable& Options() {
          "son heure (UTC).",
          {}},
         {"format", 0, "LISTE",
-         "Les formats, séparés par des virgules, parmi btx (960 octets,\ncomme « Sauver »), png, "
-         "html, txt (UTF-8), t42, tti, json ;\npng,html,t42 par défaut.",
+         cli::BrokenBetweenWords("Les formats, séparés par des virgules, parmi " +
+                                 archive::FormatKeywordsWithNotes() +
+                                 " ; png,html,t42 par défaut."),
          [](const std::string& value) {
            std::vector<archive::ExportFormat> formats;
            return ReadFormats(value, formats);

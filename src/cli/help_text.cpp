@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t kLineWidth = 79;
 constexpr std::size_t kWidestNameColumn = 50;
 constexpr std::size_t kBrokenNameColumn = 25;
+// The broken layout's help column, beside the names, up to 93 characters a line.
+constexpr std::size_t kBrokenHelpWidth = 93 - 2 - kBrokenNameColumn;
 const std::u32string kIndent = U"  ";
 
 // "-h, --help", then the value as the layout writes it.
@@ -115,6 +117,27 @@ std::string BrokenOptionRows(const OptionTable& table, const std::vector<std::st
     }
   }
   return rows;
+}
+
+std::string BrokenBetweenWords(std::string_view text) {
+  std::string broken;
+  std::size_t line = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    const std::size_t length = DecodeUtf8(std::string(word)).size();
+    if (line > 0 && line + 1 + length > kBrokenHelpWidth) {
+      broken += '\n';
+      line = 0;
+    } else if (line > 0) {
+      broken += ' ';
+      ++line;
+    }
+    broken.append(word);
+    line += length;
+  }
+  return broken;
 }
 
 }  // namespace cli

@@ -44,4 +44,22 @@ TEST(HelpText, BreaksEachHelpWhereItsTextBreaksInTheOrderAsked) {
             "  -h, --help               Afficher cette aide.\n");
 }
 
+TEST(HelpText, BreaksATextMadeOfPartsBetweenWordsWithinTheHelpColumn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string broken;
+  };
+  const std::string sixtySix(66, 'x');
+  const Case cases[] = {
+      {"short", "Afficher cette aide.", "Afficher cette aide."},
+      {"a line of 66 characters fits", sixtySix, sixtySix},
+      {"the next word goes to the next line", sixtySix + " y", sixtySix + "\ny"},
+      {"accents count as one character", std::string(62, 'x') + " été",
+       std::string(62, 'x') + " été"},
+      {"a word longer than the column stays whole", sixtySix + "x z", sixtySix + "x\nz"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli::BrokenBetweenWords(c.text), c.broken) << c.name;
+}
+
 }  // namespace
