@@ -3,29 +3,19 @@
 #include <QMainWindow>
 #include <QString>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
-#include "archive/archived_page.h"
 #include "cache/harvest_engine.h"
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
-#include "decoder/live_view.h"
-#include "decoder/range_capture.h"
-#include "page/page_files.h"
-#include "page/page_history.h"
 #include "page/page_state.h"
 #include "teletext/national_region.h"
-#include "teletext/national_sets.h"
 #include "ui/dialogs.h"
 #include "ui/display_options.h"
-#include "ui/remote_keys.h"
 #include "ui/source_tuner.h"
 #include "view/picture.h"
-#include "view/tv_renderer.h"
 
 class QAction;
 class QGroupBox;

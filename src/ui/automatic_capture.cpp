@@ -89,9 +89,8 @@ void AutomaticCapture::SetPageChoiceEnabled(bool enabled) {
 }
 
 void AutomaticCapture::ShowProgress() {
-  sayNote_(QStringLiteral("capture %1 → %2")
-               .arg(controls_.pageBox.Value())
-               .arg(capture_.EndPage()));
+  sayNote_(
+      QStringLiteral("capture %1 → %2").arg(controls_.pageBox.Value()).arg(capture_.EndPage()));
 }
 
 }  // namespace ui

@@ -1,5 +1,3 @@
-#include "ui/Unit1.h"
-
 #include <QActionGroup>
 #include <QColor>
 #include <QGroupBox>
@@ -13,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/Unit1.h"
 #include "ui/page_box.h"
 #include "ui/picture_view.h"
 #include "view/afficher.h"

@@ -175,15 +175,15 @@ void LiveViewing::ChooseSubpage(int step) {
   // From the subpage on screen: the chip's, else the one asked for, else the cache's.
   std::optional<int> shown = live_.Arrived() ? live_.Subcode() : live_.ChosenSubcode();
   if (!shown && !live_.Arrived() && memory_.Shown()) shown = memory_.Shown()->subcode;
-  const std::optional<int> next =
-      StepSubpage(KnownSubpages(live_, memory_.Engine()), shown, step);
+  const std::optional<int> next = StepSubpage(KnownSubpages(live_, memory_.Engine()), shown, step);
   if (next) WatchPage(live_.PageNumber(), *next);
 }
 
 void LiveViewing::UpdateTitle() {
   QMainWindow& window = controls_.window;
   // What the range capture did stays said until the next page is asked for.
-  if (!captureNote_.isEmpty()) return window.setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
+  if (!captureNote_.isEmpty())
+    return window.setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!Running()) return window.setWindowTitle(kTitle);
   if (memoryPage_)
     return window.setWindowTitle(kTitle + QStringLiteral(" — ") + PageName(*memoryPage_) +
