@@ -36,15 +36,15 @@ class LiveViewing {
     QAction& reveal;    // "Révéler", which the remote control's key triggers
   };
 
-  // The timer is a child of the window. All references outlive live viewing.
+  // Gives the window its title, the program's name; the timer is a child of the window. All
+  // references outlive live viewing.
   LiveViewing(decoder::Decoder& decoder, page::PageState& state, const Controls& controls,
               BusStatus& bus, PagePicture& picture, ServiceMemory& memory);
 
   // Runs only in live viewing.
   QTimer* Timer() const { return timer_; }
-  bool Running() const;
 
-  // Starts on the page box's page (a decoder found), or stops.
+  // Starts on the page box's page (with a decoder found: the caller checks), or stops.
   void Start();
   void Stop();
   // The page box's page asked for, as a new step in the history.
@@ -68,6 +68,7 @@ class LiveViewing {
   void ClearCaptureNote();
 
  private:
+  bool Running() const;
   // Asks for the page (any subpage, or the one given) and shows it in the page box.
   void WatchPage(int pageNumber, std::optional<int> subcode = std::nullopt);
   void ChooseSubpage(int step);

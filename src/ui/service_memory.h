@@ -25,8 +25,9 @@ class ReceivedPages;
 // "A propos...".
 class ServiceMemory {
  public:
-  // `clock` is read when the harvest starts and when the list opens; the timer and the list are
-  // children of `window`. All references outlive the memory.
+  // `clock` is the window's, which a test may replace after the window is built: it is read when
+  // the harvest starts, when the list opens and for a cached page's age. The timer and the list
+  // are children of `window`. All references outlive the memory.
   ServiceMemory(decoder::I2cDriver& driver, page::PageState& state, PagePicture& picture,
                 Dialogs& dialogs, QWidget& window, const std::function<cache::Time()>& clock);
 
