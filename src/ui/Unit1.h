@@ -1,31 +1,21 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
-#include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
-#include "archive/archived_page.h"
 #include "cache/harvest_engine.h"
 #include "decoder/decoder.h"
 #include "decoder/i2c_driver.h"
-#include "decoder/live_view.h"
-#include "decoder/range_capture.h"
-#include "page/page_files.h"
-#include "page/page_history.h"
 #include "page/page_state.h"
 #include "teletext/national_region.h"
-#include "teletext/national_sets.h"
 #include "ui/dialogs.h"
 #include "ui/display_options.h"
-#include "ui/remote_keys.h"
 #include "ui/source_tuner.h"
 #include "view/picture.h"
-#include "view/tv_renderer.h"
 
 class QAction;
 class QGroupBox;
@@ -37,14 +27,23 @@ class QTimer;
 
 namespace ui {
 
+class AutomaticCapture;
+class BusStatus;
+class ChipCommands;
+class LiveViewing;
 class PageBox;
+class PageFileCommands;
+class PagePicture;
 class PictureView;
-class ZoomFit;
-class ReceivedPages;
+class PictureZoom;
+class Recordings;
+class ServiceMemory;
 
 // The program's one window. Its controls and handlers carry the names of the window
 // definition; each control's objectName is its name. The handlers run on the event thread, one
-// at a time, and call one another directly as the user's commands do.
+// at a time, and call one another directly as the user's commands do; each hands its work to the
+// feature it belongs to (the chip's commands, live viewing, the service memory, the picture and
+// its zoom, the page files, the recordings, the range capture), which owns its state and timer.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -53,6 +52,7 @@ class TForm1 : public QMainWindow {
   // dialogs belong to the caller and outlive the window.
   TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
          const DisplayOptions& display = {}, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Handlers, by event. Menu entries with a check mark have inverted it before their handler
   // runs.
@@ -101,12 +101,14 @@ class TForm1 : public QMainWindow {
 
   // The page image's picture, one picture pixel per pixel at every zoom (shown enlarged, its
   // text rounded where "Lissage des caractères" applies).
-  const view::Picture& ShownPicture() const { return picture_; }
+  const view::Picture& ShownPicture() const;
   const DisplayOptions& Display() const { return display_; }
   // The page harvest's time; the steady clock unless a test moves its own.
-  std::function<cache::Time()> harvestClock;
+  std::function<cache::Time()> harvestClock = [] {
+    return std::chrono::steady_clock::now().time_since_epoch();
+  };
   // The page harvest, once "Mémoriser tout le service" has been on; null before.
-  const cache::HarvestEngine* Harvest() const { return harvest_.get(); }
+  const cache::HarvestEngine* Harvest() const;
   // Shows the latest version of a page (0x100-0x8FF) from the harvest's cache, of the subpage
   // given or else of the one that came last; false when it has none.
   bool ShowCachedPage(int page, std::optional<int> subcode = std::nullopt);
@@ -127,8 +129,7 @@ class TForm1 : public QMainWindow {
   QLabel* Label3;
   QLineEdit* Edit1;
   QPushButton* Button3;
-  // Under the buttons: says once that an exchange with the decoder failed, and clears when one
-  // goes through again. Empty while the bus works.
+  // Under the buttons: says once that an exchange with the decoder failed (see BusStatus).
   QLabel* Label4;
 
   QMenu* Fichier1;
@@ -161,100 +162,48 @@ class TForm1 : public QMainWindow {
   QMenu* N1;
   QAction* Apropos1;
 
+  // Each feature's own timer: the range capture's poll, "MAJ auto"'s refresh, the television
+  // picture's flash (only while cells flash), live viewing's poll (only in live viewing), the
+  // page harvest's step (only while "Mémoriser tout le service" is on).
   QTimer* Timer1;
   QTimer* Timer2;
-  // Runs only while the television picture shows flashing cells.
   QTimer* FlashTimer;
-  // Runs only in live viewing.
   QTimer* LiveTimer;
-  // Runs only while "Mémoriser tout le service" is on.
   QTimer* HarvestTimer;
 
  private:
+  // The form as the window definition lays it out (form_controls.cpp).
   void BuildControls();
   void BuildMenus();
   void BuildDisplayMenu();
   void ConnectHandlers();
+  // The features the handlers call into, each given the controls and the others it works with.
+  void BuildFeatures();
+
+  // Whether the range capture drives the chip: nothing else may ask it for pages meanwhile.
+  bool RangeCaptureOwnsChip() const;
   void SendTeleOptions();
-  void RequestShownPage();
-  void ShowPicture();
-  void DrawTelevisionPicture();
-  // Draws smoothPicture_ where the rounding applies (television picture, zoom 2 or more, the
-  // option on), else makes it null.
-  void DrawSmoothPicture();
-  view::TvOptions TelevisionOptions() const;
-  void StopFlash();
-  void ApplyZoom();
-  // The zoom shown, chosen or followed, checked in the menu.
-  void SetZoom(int zoom);
-  // Shrinks a zoom too large for the screen the window is on, saying so.
-  void FitZoomToScreen();
+  // Without a decoder: the buttons locked and the picture black, after the warning.
+  void ShowNoDecoder();
   void DisplayChanged();
-  void StartLiveViewing();
-  void StopLiveViewing();
-  // Live viewing: asks for the page (any subpage, or the one given) and shows the page box.
-  void WatchPage(int pageNumber, std::optional<int> subcode = std::nullopt);
-  void ChooseSubpage(int step);
-  void UpdateTitle();
-  // " (mémoire, il y a 12 s)" while the page shown comes from the cache; empty otherwise.
-  QString MemoryAge() const;
   // The emulated decoder has been given another source: the page harvest starts afresh.
   void SourceChanged();
-  // One file kind of an "Ouvrir" or "Sauver" command.
-  page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
-  page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
-  void ShowFileError(const std::string& text);
-  // The page in PageBuffer as an archive keeps it, with what the window knows of it.
-  archive::ArchivedPage ShownArchivedPage() const;
-  // What "A propos..." adds on the page harvest; empty without one.
-  QString HarvestCounters() const;
-  void StopAutomaticCapture();
-  // The page box, "Chercher" and "100": locked while a range capture runs.
-  void SetPageChoiceEnabled(bool enabled);
-  void ShowCaptureProgress();
-  // After each decoder command: whether one of its exchanges failed.
-  void NoteBus(bool failed);
 
   page::PageState& state_;
   decoder::Decoder decoder_;
   Dialogs& dialogs_;
-  view::Picture picture_;
-  // The television picture drawn at the zoom with its text rounded ("Lissage des caractères"),
-  // shown in place of picture_ enlarged; null when the option does not apply.
-  view::Picture smoothPicture_;
-  QWidget* client_ = nullptr;
-  ZoomFit* zoomFit_ = nullptr;
-
   DisplayOptions display_;
-  // The picture is DisplayBuffer's page, not a bitmap opened from a file.
-  bool pictureShowsPage_ = false;
-  // C12-C14 of the page in DisplayBuffer, read from the decoder with it; unknown for a page
-  // opened from a file.
-  std::optional<int> nationalOption_;
-  view::TvFlash flash_;
-  bool flashShown_ = true;
+  QWidget* client_ = nullptr;
 
-  // Said in the title: the range capture's progress, then what it did.
-  QString captureNote_;
-  bool decoderFound_ = false;
-  SourceTuner* tuner_ = nullptr;
-  std::unique_ptr<cache::HarvestEngine> harvest_;
-  QPointer<ReceivedPages> receivedPages_;
-  // When the page shown from the cache arrived; nothing once the page comes from the chip.
-  std::optional<cache::Time> cachedPageArrived_;
-  int cachedSubcode_ = 0;  // of the page shown from the cache
-  // A page shown from the cache that the decoder cannot be asked for (hexadecimal, 0x1F0):
-  // live viewing holds still on it until another page is asked for.
-  std::optional<int> memoryPage_;
-  decoder::LiveView live_;
-  page::PageHistory history_;
-  RemoteKeys remoteKeys_;
-
-  decoder::RangeCapture rangeCapture_;
-  // A poll's error box is open; its own event loop keeps delivering Timer1's ticks.
-  bool pollErrorShown_ = false;
-  // A failed exchange has been said and none has gone through since.
-  bool busFailureSaid_ = false;
+  std::unique_ptr<BusStatus> bus_;
+  std::unique_ptr<PagePicture> picture_;
+  std::unique_ptr<ChipCommands> commands_;
+  std::unique_ptr<ServiceMemory> memory_;
+  std::unique_ptr<LiveViewing> live_;
+  std::unique_ptr<AutomaticCapture> capture_;
+  std::unique_ptr<PageFileCommands> files_;
+  std::unique_ptr<Recordings> recordings_;
+  std::unique_ptr<PictureZoom> zoom_;
 };
 
 }  // namespace ui

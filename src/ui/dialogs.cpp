@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -46,6 +47,14 @@ std::optional<QString> AskFileName(QWidget* parent, const FileDialogSetup& setup
 }
 
 }  // namespace
+
+void ShowFileError(Dialogs& dialogs, QWidget& parent, const std::string& text) {
+  dialogs.Error(&parent, QString::fromStdString(text));
+}
+
+std::filesystem::path PathOf(const QString& fileName) {
+  return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
 
 void ScreenDialogs::Warning(QWidget* parent, const QString& text) {
   QMessageBox::warning(parent, kBoxTitle, text, QMessageBox::Ok);

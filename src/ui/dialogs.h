@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -48,6 +50,12 @@ class Dialogs {
   virtual std::optional<int> Choose(QWidget* parent, const QString& title, const QString& label,
                                     const QStringList& choices, int preselected) = 0;
 };
+
+// A file error box, its text as the page files and sources say it.
+void ShowFileError(Dialogs& dialogs, QWidget& parent, const std::string& text);
+
+// A file name as a dialog gives it, in the file system's encoding.
+std::filesystem::path PathOf(const QString& fileName);
 
 // The real boxes and dialogs on the screen.
 class ScreenDialogs : public Dialogs {

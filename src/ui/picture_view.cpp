@@ -8,9 +8,6 @@
 
 namespace ui {
 
-PictureView::PictureView(const view::Picture& picture, QWidget* parent)
-    : QWidget(parent), picture_(picture) {}
-
 void PictureView::SetZoom(int zoom) {
   zoom_ = zoom;
   update();
@@ -21,16 +18,16 @@ void PictureView::UpdatePictureRect(int x, int y, int width, int height) {
 }
 
 void PictureView::paintEvent(QPaintEvent* /*event*/) {
-  if (picture_.IsNull()) return;
+  if (picture_ == nullptr || picture_->IsNull()) return;
   QPainter painter(this);
-  if (zoomed_ != nullptr && zoom_ > 1 && zoomed_->Width() == picture_.Width() * zoom_ &&
-      zoomed_->Height() == picture_.Height() * zoom_) {
+  if (zoomed_ != nullptr && zoom_ > 1 && zoomed_->Width() == picture_->Width() * zoom_ &&
+      zoomed_->Height() == picture_->Height() * zoom_) {
     painter.drawImage(QPoint(0, 0), ImageOf(*zoomed_));
     return;
   }
   // Without smooth transformation the painter repeats pixels: whole squares, no blur.
-  painter.drawImage(QRect(0, 0, picture_.Width() * zoom_, picture_.Height() * zoom_),
-                    ImageOf(picture_));
+  painter.drawImage(QRect(0, 0, picture_->Width() * zoom_, picture_->Height() * zoom_),
+                    ImageOf(*picture_));
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

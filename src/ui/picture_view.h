@@ -9,12 +9,12 @@ namespace ui {
 
 // Shows a picture from the top-left corner, each of its pixels as a square of zoom x zoom
 // (no smoothing), clipped to the control, and reports mouse presses in picture pixels. The picture
-// is owned by the window; call update() after it changes.
+// is owned by whoever draws it; call update() after it changes.
 class PictureView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PictureView(const view::Picture& picture, QWidget* parent = nullptr);
+  explicit PictureView(QWidget* parent = nullptr) : QWidget(parent) {}
 
   // Called with the press position for a press of any button, with any modifier keys.
   std::function<void(int x, int y)> onMousePress;
@@ -22,9 +22,13 @@ class PictureView : public QWidget {
   std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKeyPress;
 
   void SetZoom(int zoom);
-  // A picture already drawn at the zoom (owned by the window), shown in place of the picture
-  // enlarged whenever it has that size: the television picture with its text rounded.
-  void SetZoomedPicture(const view::Picture* zoomed) { zoomed_ = zoomed; }
+  // The picture shown, and one already drawn at the zoom, shown in place of the picture enlarged
+  // whenever it has that size: the television picture with its text rounded. Both outlive the
+  // control; nothing is shown before they are given.
+  void SetPictures(const view::Picture& picture, const view::Picture& zoomed) {
+    picture_ = &picture;
+    zoomed_ = &zoomed;
+  }
   int Zoom() const { return zoom_; }
   // Repaints the picture's rectangle (picture pixels) only.
   void UpdatePictureRect(int x, int y, int width, int height);
@@ -35,7 +39,7 @@ class PictureView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  const view::Picture& picture_;
+  const view::Picture* picture_ = nullptr;
   const view::Picture* zoomed_ = nullptr;
   int zoom_ = 1;
 };

@@ -1,0 +1,185 @@
+#include "ui/page_file_commands.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/export_file.h"
+#include "ui/dialogs.h"
+#include "ui/display_options.h"
+#include "ui/live_paging.h"
+#include "ui/page_box.h"
+#include "ui/page_picture.h"
+
+namespace ui {
+namespace {
+
+const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)");
+const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
+const QString kDefaultSuffix = QStringLiteral("btx");
+
+// What "Exporter…" offers, in its order.
+struct ExportType {
+  const char* label;
+  archive::ExportFormat format;
+};
+constexpr std::array<ExportType, 7> kExportTypes = {{
+    {"Image PNG", archive::ExportFormat::kPng},
+    {"Page web HTML", archive::ExportFormat::kHtml},
+    {"Texte UTF-8", archive::ExportFormat::kTxt},
+    {"Paquets T42", archive::ExportFormat::kT42},
+    {"Page TTI", archive::ExportFormat::kTti},
+    {"Cellules JSON", archive::ExportFormat::kJson},
+    {"Binaire btx", archive::ExportFormat::kBtx},
+}};
+
+// The export dialog's types in Qt's filter form ("Image PNG (*.png)"), and their extensions.
+struct ExportDialogTypes {
+  QStringList types;
+  QStringList suffixes;
+};
+ExportDialogTypes ExportDialogTypesOf(std::span<const ExportType> table) {
+  ExportDialogTypes dialog;
+  for (const ExportType& type : table) {
+    const QString suffix = QString::fromLatin1(archive::ExtensionOf(type.format));
+    dialog.types << QString::fromUtf8(type.label) + QStringLiteral(" (*.") + suffix + u')';
+    dialog.suffixes << suffix;
+  }
+  return dialog;
+}
+
+// A name typed without an extension gets the dialog's default one.
+QString WithDefaultSuffix(const QString& fileName) {
+  if (QFileInfo(fileName).fileName().contains(u'.')) return fileName;
+  return fileName + u'.' + kDefaultSuffix;
+}
+
+// For a name whose extension is none of the page files'.
+std::string NoFormatMessage(const char* nothingDone, const std::filesystem::path& path) {
+  return std::string(nothingDone) + " : \"" + path.string() +
+         "\" ne se termine ni par .btx, ni par .bmp, ni par .txt.";
+}
+
+}  // namespace
+
+PageFileCommands::PageFileCommands(page::PageState& state, PagePicture& picture,
+                                   const PageBox& pageBox, const DisplayOptions& display,
+                                   Dialogs& dialogs, QWidget& window)
+    : state_(state),
+      picture_(picture),
+      pageBox_(pageBox),
+      display_(display),
+      dialogs_(dialogs),
+      window_(window) {}
+
+void PageFileCommands::Open() {
+  const std::optional<QString> chosen =
+      dialogs_.OpenFileName(&window_, {kOpenFilter, kDefaultSuffix});
+  if (!chosen) return;
+  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
+  const std::vector<page::PageFileKind> kinds = page::KindsOf(path);
+  if (kinds.empty())
+    return ShowFileError(dialogs_, window_, NoFormatMessage("Rien n'a été ouvert", path));
+  for (const page::PageFileKind kind : kinds) {
+    const page::FileResult read = OpenFile(kind, path);
+    if (!read.ok) return ShowFileError(dialogs_, window_, read.error);
+    if (!read.notice.empty()) dialogs_.Warning(&window_, QString::fromStdString(read.notice));
+  }
+}
+
+void PageFileCommands::Save() {
+  const std::optional<QString> chosen =
+      dialogs_.SaveFileName(&window_, {kSaveFilter, kDefaultSuffix});
+  if (!chosen) return;
+  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
+  const std::vector<page::PageFileKind> kinds = page::KindsOf(path);
+  if (kinds.empty())
+    return ShowFileError(dialogs_, window_, NoFormatMessage("Rien n'a été enregistré", path));
+  for (const page::PageFileKind kind : kinds) {
+    const page::FileResult written = SaveFile(kind, path);
+    if (!written.ok) return ShowFileError(dialogs_, window_, written.error);
+  }
+}
+
+void PageFileCommands::Export() {
+  const ExportDialogTypes dialog = ExportDialogTypesOf(kExportTypes);
+  const std::optional<ExportChoice> chosen =
+      dialogs_.ExportFileName(&window_, dialog.types, dialog.suffixes);
+  if (!chosen || chosen->type < 0 || chosen->type >= dialog.types.size()) return;
+  const ExportType& type = kExportTypes[static_cast<std::size_t>(chosen->type)];
+  QString name = chosen->fileName;
+  if (!QFileInfo(name).fileName().contains(u'.')) name += u'.' + dialog.suffixes[chosen->type];
+  archive::ExportOptions options;
+  options.scale = display_.zoom;
+  options.reveal = display_.reveal;
+  options.smoothing = display_.smoothing;
+  options.mosaics = archive::MosaicText::kSextants;
+  const archive::ArchivedPage shown = ShownArchivedPage();
+  const page::FileResult written =
+      archive::WriteExport(type.format, std::span(&shown, 1), options, PathOf(name));
+  if (!written.ok) ShowFileError(dialogs_, window_, written.error);
+}
+
+page::FileResult PageFileCommands::OpenFile(page::PageFileKind kind,
+                                            const std::filesystem::path& path) {
+  switch (kind) {
+    case page::PageFileKind::kBmp:
+      return picture_.OpenBitmap(path);
+    case page::PageFileKind::kBtx: {
+      const page::FileResult read = page::ReadPageFile(state_, path);
+      if (!read.ok) return read;
+      picture_.SetNationalOption(std::nullopt);  // a page file does not say
+      page::CopyToDisplay(state_);
+      picture_.ShowPage();
+      return read;
+    }
+    case page::PageFileKind::kTxt:
+      // The text export keeps neither colours nor mosaics: it cannot be read back.
+      return {false,
+              "Le fichier \"" + path.string() +
+                  "\" est un export texte, qui ne peut pas être relu : ouvrez la page en .btx.",
+              {}};
+  }
+  return {};
+}
+
+page::FileResult PageFileCommands::SaveFile(page::PageFileKind kind,
+                                            const std::filesystem::path& path) {
+  switch (kind) {
+    case page::PageFileKind::kBmp:
+      return picture_.SaveBitmap(path);
+    case page::PageFileKind::kBtx:
+      return page::WritePageFile(state_, path);
+    case page::PageFileKind::kTxt:
+      return page::WriteTextExport(state_, path);
+  }
+  return {};
+}
+
+archive::ArchivedPage PageFileCommands::ShownArchivedPage() const {
+  archive::ArchivedPage page;
+  // The page box's digits are the header's: "123" is 0x123, and a hexadecimal page shown from
+  // the cache ("1F0") is named by the box alone, its Value() reading 100.
+  bool digits = false;
+  const int named = pageBox_.text().toInt(&digits, 16);
+  page.page = digits && named >= 0x100 && named <= 0x8FF ? named : HarvestPage(pageBox_.Value());
+  std::copy_n(state_.PageBuffer.begin(), page::kPageBytes, page.rows.begin());
+  // The window keeps no subcode or control bits of the page; a page of unknown national option
+  // is written as the French one the window shows it with.
+  constexpr int kSerial = 1 << 11, kFrenchOption = 1;
+  page.nationalOption = picture_.NationalOption().value_or(kFrenchOption);
+  page.controlBits = static_cast<std::uint16_t>(kSerial | page.nationalOption << 12);
+  page.subset = picture_.Subset();
+  page.received = std::chrono::system_clock::now();
+  return page;
+}
+
+}  // namespace ui

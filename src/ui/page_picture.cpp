@@ -1,0 +1,129 @@
+#include "ui/page_picture.h"
+
+#include <QTimer>
+#include <span>
+
+#include "teletext/national_region.h"
+#include "ui/picture_image.h"
+#include "ui/picture_view.h"
+#include "view/afficher.h"
+#include "view/glyphs.h"
+#include "view/smooth_tv_page.h"
+
+namespace ui {
+namespace {
+
+// The flash rhythm of the television picture (see view::TvOptions): 640 ms shown, 320 hidden.
+constexpr int kFlashShownInterval = 640;
+constexpr int kFlashHiddenInterval = 320;
+
+}  // namespace
+
+PagePicture::PagePicture(page::PageState& state, const DisplayOptions& display, PictureView& view,
+                         QObject& owner)
+    : state_(state), display_(display), view_(view), flashTimer_(new QTimer(&owner)) {
+  flashTimer_->setObjectName(QStringLiteral("FlashTimer"));
+  flashTimer_->setSingleShot(true);
+  view_.SetPictures(picture_, smoothPicture_);
+}
+
+void PagePicture::ShowPage() {
+  // Afficher runs in both modes: it marks DisplayBuffer's mosaic cells, which page links and
+  // saved pages read. The television picture then covers all of it.
+  view::Afficher(state_, picture_);
+  showsPage_ = true;
+  if (display_.television) {
+    DrawTelevisionPicture();
+  } else {
+    StopFlash();
+  }
+  DrawSmooth();
+  view_.update();
+}
+
+void PagePicture::Redraw() {
+  if (showsPage_) ShowPage();
+}
+
+void PagePicture::RedrawTelevision() {
+  if (showsPage_ && display_.television) ShowPage();
+}
+
+void PagePicture::DrawTelevisionPicture() {
+  // A page redrawn while its cells flash keeps the rhythm going.
+  if (!flashTimer_->isActive()) flashShown_ = true;
+  flash_ = view::DrawTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_,
+                            TelevisionOptions());
+  if (!flash_.any) {
+    StopFlash();
+  } else if (!flashTimer_->isActive()) {
+    flashTimer_->start(kFlashShownInterval);
+  }
+}
+
+void PagePicture::DrawSmooth() {
+  if (!showsPage_ || !display_.television || !display_.smoothing || display_.zoom < 2) {
+    smoothPicture_ = {};
+    return;
+  }
+  view::DrawSmoothTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), smoothPicture_,
+                         TelevisionOptions(), display_.zoom);
+}
+
+void PagePicture::ShowSmooth() {
+  DrawSmooth();
+  view_.update();
+}
+
+void PagePicture::Flash() {
+  flashShown_ = !flashShown_;
+  view::TvOptions options = TelevisionOptions();
+  view::DrawTvCells(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_, options,
+                    flash_.cells);
+  if (!smoothPicture_.IsNull())
+    view::DrawSmoothTvCells(std::span(state_.DisplayBuffer).first<page::kPageBytes>(),
+                            smoothPicture_, options, display_.zoom, flash_.cells);
+  for (std::size_t at = 0; at < flash_.cells.size(); ++at) {
+    if (!flash_.cells.test(at)) continue;
+    const int row = static_cast<int>(at) / page::kColumns;
+    const int column = static_cast<int>(at) % page::kColumns;
+    view_.UpdatePictureRect(view::kCellWidth * column, view::kCellHeight * (row + 1),
+                            view::kCellWidth, view::kCellHeight);
+  }
+  flashTimer_->start(flashShown_ ? kFlashShownInterval : kFlashHiddenInterval);
+}
+
+void PagePicture::ShowBlank() {
+  picture_ = view::Picture(view::kPictureWidth, view::kPictureHeight);
+  picture_.FillRect(0, 0, view::kPictureWidth, view::kDrawingHeight, view::Rgb(0, 0, 0));
+  view_.update();
+}
+
+page::FileResult PagePicture::OpenBitmap(const std::filesystem::path& path) {
+  const page::FileResult loaded = LoadBitmapFile(path, picture_);
+  if (!loaded.ok) return loaded;
+  showsPage_ = false;
+  StopFlash();
+  DrawSmooth();
+  view_.update();
+  return loaded;
+}
+
+page::FileResult PagePicture::SaveBitmap(const std::filesystem::path& path) const {
+  return SaveBitmapFile(picture_, path);
+}
+
+view::TvOptions PagePicture::TelevisionOptions() const {
+  return {.flashShown = flashShown_,
+          .reveal = display_.reveal,
+          .subset = nationalOption_ ? teletext::SubsetFor(*nationalOption_, display_.region)
+                                    : teletext::NationalSubset::kFrench};
+}
+
+void PagePicture::StopFlash() {
+  flashTimer_->stop();
+  flash_ = {};
+  flashShown_ = true;
+}
+
+}  // namespace ui

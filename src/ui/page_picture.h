@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "page/page_files.h"
+#include "page/page_state.h"
+#include "teletext/national_sets.h"
+#include "ui/display_options.h"
+#include "view/picture.h"
+#include "view/tv_renderer.h"
+
+class QObject;
+class QTimer;
+
+namespace ui {
+
+class PictureView;
+
+// The picture in the window: DisplayBuffer's page drawn as the "Affichage" choices say (the
+// classic picture, or the television one with its flashing cells and, from zoom 2, its text
+// rounded), or a bitmap opened from a file. It owns the page's national option, which both the
+// television picture and the page's files need.
+class PagePicture {
+ public:
+  // Shows the pictures on `view`; the flash timer is a child of `owner`. The state, the options
+  // and the view outlive the picture.
+  PagePicture(page::PageState& state, const DisplayOptions& display, PictureView& view,
+              QObject& owner);
+
+  // One picture pixel per pixel at every zoom (shown enlarged, its text rounded where
+  // "Lissage des caractères" applies).
+  const view::Picture& Shown() const { return picture_; }
+  // Runs only while the television picture shows flashing cells.
+  QTimer* FlashTimer() const { return flashTimer_; }
+
+  // Draws DisplayBuffer's page.
+  void ShowPage();
+  // After an "Affichage" choice: the page drawn again when it is the page that is shown, for
+  // any choice or (RedrawTelevision) for one that only the television picture shows.
+  void Redraw();
+  void RedrawTelevision();
+  // Draws the rounded text again for the zoom or the smoothing chosen.
+  void DrawSmooth();
+  void ShowSmooth();
+  // A tick of the flash: the flashing cells drawn shown or hidden.
+  void Flash();
+  // The black picture of a window without a decoder.
+  void ShowBlank();
+  // A Windows BMP in place of the page; on failure the picture stays as it was.
+  page::FileResult OpenBitmap(const std::filesystem::path& path);
+  page::FileResult SaveBitmap(const std::filesystem::path& path) const;
+
+  // C12-C14 of the page in DisplayBuffer, read from the decoder or the cache with it; unknown
+  // for a page opened from a file.
+  std::optional<int> NationalOption() const { return nationalOption_; }
+  void SetNationalOption(std::optional<int> option) { nationalOption_ = option; }
+  // The national character set the television picture draws the page with.
+  teletext::NationalSubset Subset() const { return TelevisionOptions().subset; }
+
+ private:
+  void DrawTelevisionPicture();
+  view::TvOptions TelevisionOptions() const;
+  void StopFlash();
+
+  page::PageState& state_;
+  const DisplayOptions& display_;
+  PictureView& view_;
+  QTimer* flashTimer_;
+  view::Picture picture_;
+  // The television picture drawn at the zoom with its text rounded, shown in place of picture_
+  // enlarged; null when the option does not apply.
+  view::Picture smoothPicture_;
+  // The picture is DisplayBuffer's page, not a bitmap opened from a file.
+  bool showsPage_ = false;
+  std::optional<int> nationalOption_;
+  view::TvFlash flash_;
+  bool flashShown_ = true;
+};
+
+}  // namespace ui

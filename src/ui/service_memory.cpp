@@ -1,0 +1,129 @@
+#include "ui/service_memory.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+#include "decoder/registers.h"
+#include "ui/dialogs.h"
+#include "ui/page_picture.h"
+#include "ui/received_pages.h"
+
+namespace ui {
+namespace {
+
+// The page harvest: each step is a few bus transactions; 50 a second keep its circuits' looks
+// as frequent as it asks.
+constexpr int kHarvestStepInterval = 20;
+
+// C12-C14 as the chip's status row keeps them for a cached page; unknown when damaged.
+std::optional<int> NationalOptionOf(const cache::CachedPage& cached) {
+  const std::uint8_t control = cached.image.status[decoder::kStatusControlColumn];
+  return control & decoder::kStatusHammingError ? std::nullopt
+                                                : std::optional<int>(control >> 1 & 0x07);
+}
+
+}  // namespace
+
+ServiceMemory::ServiceMemory(decoder::I2cDriver& driver, page::PageState& state,
+                             PagePicture& picture, Dialogs& dialogs, QWidget& window,
+                             const std::function<cache::Time()>& clock)
+    : driver_(driver),
+      state_(state),
+      picture_(picture),
+      dialogs_(dialogs),
+      window_(window),
+      clock_(clock),
+      timer_(new QTimer(&window)) {
+  timer_->setObjectName(QStringLiteral("HarvestTimer"));
+  timer_->setInterval(kHarvestStepInterval);
+}
+
+void ServiceMemory::Run(bool on) {
+  if (on) {
+    timer_->start();
+  } else {
+    timer_->stop();
+    if (harvest_ && harvest_->State() == cache::EngineState::kRunning) harvest_->Pause();
+  }
+}
+
+void ServiceMemory::Step(bool chipTaken) {
+  // A board retuned by hand to another broadcast starts a new map too.
+  if (!harvest_)
+    harvest_ = std::make_unique<cache::HarvestEngine>(
+        driver_, clock_, cache::HarvestSettings{.newServiceOnNewName = true});
+  if (chipTaken) {
+    if (harvest_->State() == cache::EngineState::kRunning) harvest_->Pause();
+    return;
+  }
+  if (harvest_->State() == cache::EngineState::kPaused) harvest_->Resume();
+  harvest_->Step();
+}
+
+void ServiceMemory::ShowList(teletext::Region region) {
+  if (!harvest_) {
+    return dialogs_.Information(
+        &window_, QStringLiteral("Pages reçues"),
+        QStringLiteral("Aucune page mémorisée : cochez « Mémoriser tout le service » dans "
+                       "« Spécial » ; les pages du service s'ajoutent à mesure qu'elles passent."));
+  }
+  if (list_) {
+    list_->raise();
+    return;
+  }
+  auto* list = new ReceivedPages(*harvest_, clock_, region, &window_);
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  list->onShowPage = [this](int page) { onShowPage(page); };
+  list_ = list;
+  list->show();
+}
+
+QString ServiceMemory::Counters() const {
+  if (!harvest_) return {};
+  std::set<int> pages;
+  int versions = 0;
+  for (const auto& [key, cached] : harvest_->Cache().Pages()) {
+    pages.insert(key.page);
+    versions += cached.version;
+  }
+  return QStringLiteral(
+             "\n\nMémoire du service : %1 pages, %2 sous-pages, %3 versions, %4 octets "
+             "lus et écrits sur le bus ; %5 pages et sous-pages vues.")
+             .arg(pages.size())
+             .arg(harvest_->Cache().Pages().size())
+             .arg(versions)
+             .arg(harvest_->BusBytes())
+             .arg(harvest_->Map().Entries().size()) +
+         (harvest_->State() == cache::EngineState::kStopped
+              ? QStringLiteral("\n") + QString::fromStdString(harvest_->StopReason())
+              : QString());
+}
+
+void ServiceMemory::StartNewService() {
+  if (harvest_) harvest_->StartNewService();
+  if (list_) list_->Refresh();
+  shown_.reset();
+}
+
+bool ServiceMemory::Recall(int page, std::optional<int> subcode) {
+  if (!harvest_) return false;
+  const cache::CachedPage* cached =
+      subcode ? harvest_->Cache().Find({page, *subcode}) : harvest_->Cache().Latest(page);
+  if (!cached) return false;
+  std::copy(cached->image.rows.begin(), cached->image.rows.end(), state_.PageBuffer.begin());
+  page::CopyToDisplay(state_);
+  picture_.SetNationalOption(NationalOptionOf(*cached));
+  shown_ = ShownPage{cached->arrived, decoder::SubcodeOf(cached->image.status)};
+  return true;
+}
+
+QString ServiceMemory::ShownAge() const {
+  if (!shown_) return {};
+  const auto age = std::chrono::duration_cast<std::chrono::seconds>(clock_() - shown_->arrived);
+  return QStringLiteral(" (mémoire, il y a %1 s)").arg(age.count());
+}
+
+}  // namespace ui
