@@ -8,10 +8,6 @@
 
 namespace ui {
 
-int HarvestPage(int pageNumber) {
-  return teletext::HeaderPage(pageNumber);
-}
-
 std::set<int> KnownSubpages(const decoder::LiveView& live, const cache::HarvestEngine* harvest) {
   std::set<int> known = live.SubpagesReceived();
   if (harvest) known.merge(harvest->Cache().Subcodes(teletext::HeaderPage(live.PageNumber())));

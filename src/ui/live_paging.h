@@ -11,9 +11,6 @@ namespace ui {
 // Paging in live viewing with what the program knows of the service besides the broadcast: the
 // subpages and pages the page harvest has met, when it runs (`harvest` null otherwise).
 
-// A page number 100-899 as the harvest keys it, its digits in hexadecimal form (102 is 0x102).
-int HarvestPage(int pageNumber);
-
 // The subpages known of the page watched: those received whole, and those the harvest keeps.
 std::set<int> KnownSubpages(const decoder::LiveView& live, const cache::HarvestEngine* harvest);
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "decoder/subpage_counter.h"
+#include "teletext/page_number.h"
 #include "ui/bus_status.h"
 #include "ui/live_paging.h"
 #include "ui/page_box.h"
 #include "ui/page_picture.h"
 #include "ui/picture_view.h"
-#include "ui/received_pages.h"
 #include "ui/service_memory.h"
 
 namespace ui {
@@ -118,13 +118,12 @@ bool LiveViewing::KeyPress(int key, Qt::KeyboardModifiers modifiers) {
 
 bool LiveViewing::ShowCachedPage(int page, std::optional<int> subcode) {
   if (!memory_.Recall(page, subcode)) return false;
-  bool decimal = false;
-  const int number = PageName(page).toInt(&decimal);
-  if (decimal && number != controls_.pageBox.Value()) controls_.pageBox.SetValue(number);
-  if (!decimal) {
+  const std::optional<int> number = teletext::DecimalPage(page);
+  if (number && *number != controls_.pageBox.Value()) controls_.pageBox.SetValue(*number);
+  if (!number) {
     // The decoder is asked for decimal pages only: the window names the page itself, and live
     // viewing stops drawing the page it watches over it.
-    controls_.pageBox.ShowPageName(PageName(page));
+    controls_.pageBox.ShowPageName(QString::fromStdString(teletext::PageName(page)));
     memoryPage_ = page;
     live_.SetHeld(true);
   }
@@ -134,11 +133,10 @@ bool LiveViewing::ShowCachedPage(int page, std::optional<int> subcode) {
 }
 
 void LiveViewing::ShowListedPage(int page) {
-  bool decimal = false;
-  const int number = PageName(page).toInt(&decimal);
-  if (Running() && decimal) {
-    history_.Visit(number);
-    return WatchPage(number);
+  const std::optional<int> number = teletext::DecimalPage(page);
+  if (Running() && number) {
+    history_.Visit(*number);
+    return WatchPage(*number);
   }
   ShowCachedPage(page);
 }
@@ -167,7 +165,7 @@ void LiveViewing::WatchPage(int pageNumber, std::optional<int> subcode) {
   // While the chip looks for the page, or the subpage, its latest version from the harvest is
   // shown at once.
   memory_.ForgetShown();
-  ShowCachedPage(HarvestPage(pageNumber), subcode);
+  ShowCachedPage(teletext::HeaderPage(pageNumber), subcode);
   UpdateTitle();
 }
 
@@ -186,7 +184,8 @@ void LiveViewing::UpdateTitle() {
     return window.setWindowTitle(kTitle + QStringLiteral(" — ") + captureNote_);
   if (!Running()) return window.setWindowTitle(kTitle);
   if (memoryPage_)
-    return window.setWindowTitle(kTitle + QStringLiteral(" — ") + PageName(*memoryPage_) +
+    return window.setWindowTitle(kTitle + QStringLiteral(" — ") +
+                                 QString::fromStdString(teletext::PageName(*memoryPage_)) +
                                  memory_.ShownAge());
   const QString page = QString::number(live_.PageNumber());
   const auto counter = [this](int subcode) {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -13,9 +12,10 @@
 #include <vector>
 
 #include "archive/export_file.h"
+#include "archive/export_formats.h"
+#include "teletext/page_number.h"
 #include "ui/dialogs.h"
 #include "ui/display_options.h"
-#include "ui/live_paging.h"
 #include "ui/page_box.h"
 #include "ui/page_picture.h"
 
@@ -26,33 +26,24 @@ const QString kOpenFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP)"
 const QString kSaveFilter = QStringLiteral("Binaire btx (*.BTX);;Bitmap (*.BMP);;Texte (*.TXT)");
 const QString kDefaultSuffix = QStringLiteral("btx");
 
-// What "Exporter…" offers, in its order.
-struct ExportType {
-  const char* label;
-  archive::ExportFormat format;
-};
-constexpr std::array<ExportType, 7> kExportTypes = {{
-    {"Image PNG", archive::ExportFormat::kPng},
-    {"Page web HTML", archive::ExportFormat::kHtml},
-    {"Texte UTF-8", archive::ExportFormat::kTxt},
-    {"Paquets T42", archive::ExportFormat::kT42},
-    {"Page TTI", archive::ExportFormat::kTti},
-    {"Cellules JSON", archive::ExportFormat::kJson},
-    {"Binaire btx", archive::ExportFormat::kBtx},
-}};
-
-// The export dialog's types in Qt's filter form ("Image PNG (*.png)"), and their extensions.
+// The export dialog's types in Qt's filter form ("Image PNG (*.png)"), in its order, with their
+// formats and extensions.
 struct ExportDialogTypes {
+  std::vector<archive::ExportFormat> formats;
   QStringList types;
   QStringList suffixes;
 };
-ExportDialogTypes ExportDialogTypesOf(std::span<const ExportType> table) {
+ExportDialogTypes ExportDialogTypesOf(std::vector<archive::ExportFormat> formats) {
   ExportDialogTypes dialog;
-  for (const ExportType& type : table) {
-    const QString suffix = QString::fromLatin1(archive::ExtensionOf(type.format));
-    dialog.types << QString::fromUtf8(type.label) + QStringLiteral(" (*.") + suffix + u')';
+  for (const archive::ExportFormat format : formats) {
+    const archive::ExportFormatRow& row = archive::RowOf(format);
+    const QString suffix =
+        QString::fromLatin1(row.extension.data(), static_cast<qsizetype>(row.extension.size()));
+    dialog.types << QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size())) +
+                        QStringLiteral(" (*.") + suffix + u')';
     dialog.suffixes << suffix;
   }
+  dialog.formats = std::move(formats);
   return dialog;
 }
 
@@ -110,11 +101,11 @@ void PageFileCommands::Save() {
 }
 
 void PageFileCommands::Export() {
-  const ExportDialogTypes dialog = ExportDialogTypesOf(kExportTypes);
+  const ExportDialogTypes dialog = ExportDialogTypesOf(archive::DialogFormats());
   const std::optional<ExportChoice> chosen =
       dialogs_.ExportFileName(&window_, dialog.types, dialog.suffixes);
   if (!chosen || chosen->type < 0 || chosen->type >= dialog.types.size()) return;
-  const ExportType& type = kExportTypes[static_cast<std::size_t>(chosen->type)];
+  const archive::ExportFormat format = dialog.formats[static_cast<std::size_t>(chosen->type)];
   QString name = chosen->fileName;
   if (!QFileInfo(name).fileName().contains(u'.')) name += u'.' + dialog.suffixes[chosen->type];
   archive::ExportOptions options;
@@ -124,7 +115,7 @@ void PageFileCommands::Export() {
   options.mosaics = archive::MosaicText::kSextants;
   const archive::ArchivedPage shown = ShownArchivedPage();
   const page::FileResult written =
-      archive::WriteExport(type.format, std::span(&shown, 1), options, PathOf(name));
+      archive::WriteExport(format, std::span(&shown, 1), options, PathOf(name));
   if (!written.ok) ShowFileError(dialogs_, window_, written.error);
 }
 
@@ -170,7 +161,8 @@ archive::ArchivedPage PageFileCommands::ShownArchivedPage() const {
   // the cache ("1F0") is named by the box alone, its Value() reading 100.
   bool digits = false;
   const int named = pageBox_.text().toInt(&digits, 16);
-  page.page = digits && named >= 0x100 && named <= 0x8FF ? named : HarvestPage(pageBox_.Value());
+  page.page =
+      digits && teletext::IsHeaderPage(named) ? named : teletext::HeaderPage(pageBox_.Value());
   std::copy_n(state_.PageBuffer.begin(), page::kPageBytes, page.rows.begin());
   // The window keeps no subcode or control bits of the page; a page of unknown national option
   // is written as the French one the window shows it with.

@@ -63,10 +63,6 @@ struct PageLine {
 
 }  // namespace
 
-QString PageName(int page) {
-  return QString::fromStdString(teletext::PageName(page));
-}
-
 ReceivedPages::ReceivedPages(const cache::HarvestEngine& engine, Now now, teletext::Region region,
                              QWidget* parent)
     : QDialog(parent), engine_(engine), now_(std::move(now)), region_(region) {
@@ -107,7 +103,7 @@ void ReceivedPages::Refresh() {
   table_->setRowCount(static_cast<int>(lines.size()));
   int row = 0;
   for (const auto& [page, line] : lines) {
-    auto* number = new QTableWidgetItem(PageName(page));
+    auto* number = new QTableWidgetItem(QString::fromStdString(teletext::PageName(page)));
     number->setData(Qt::UserRole, page);
     table_->setItem(row, 0, number);
     table_->setItem(row, 1, new QTableWidgetItem(QString::number(line.subpages)));

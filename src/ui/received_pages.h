@@ -38,7 +38,4 @@ class ReceivedPages : public QDialog {
   QTimer* refresh_;
 };
 
-// A page number as people write it: 0x102 as "102", 0x1F0 as "1F0".
-QString PageName(int page);
-
 }  // namespace ui

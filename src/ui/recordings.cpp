@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "teletext/stream_labels.h"
 #include "teletext/teletext_streams.h"
 #include "ui/dialogs.h"
 #include "ui/source_tuner.h"
@@ -17,23 +17,6 @@ namespace {
 
 const QString kRecordingFilter =
     QStringLiteral("Enregistrements télétexte (*.t42 *.ts *.m2ts *.mts *.tti *.ttix)");
-
-// One teletext stream as the chooser lists it: "PID 0x042C — fra — 98 pages, dont la 100".
-std::string StreamChoice(const teletext::TeletextStreamInfo& stream) {
-  char pid[16];
-  std::snprintf(pid, sizeof pid, "PID 0x%04X", static_cast<unsigned>(stream.pid));
-  std::string text = pid;
-  std::string languages;
-  for (const teletext::TeletextLanguage& language : stream.languages) {
-    if (languages.find(language.code) != std::string::npos) continue;
-    languages += (languages.empty() ? "" : ", ") + language.code;
-  }
-  if (!languages.empty()) text += " — " + languages;
-  text +=
-      " — " + std::to_string(stream.pages.size()) + (stream.pages.size() > 1 ? " pages" : " page");
-  text += stream.hasPage100 ? ", dont la 100" : ", sans la 100";
-  return text;
-}
 
 }  // namespace
 
@@ -49,7 +32,7 @@ bool Recordings::OpenRecording() {
   if (list.error.empty() && list.streams.size() > 1) {
     QStringList choices;
     for (const teletext::TeletextStreamInfo& stream : list.streams)
-      choices << QString::fromStdString(StreamChoice(stream));
+      choices << QString::fromStdString(teletext::StreamChoice(stream));
     const std::optional<int> picked = dialogs_.Choose(
         &window_, QStringLiteral("Flux télétexte"),
         QStringLiteral("Cet enregistrement porte plusieurs flux télétexte :"), choices,

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <set>
 
-#include "decoder/registers.h"
+#include "decoder/status_row.h"
 #include "ui/dialogs.h"
 #include "ui/page_picture.h"
 #include "ui/received_pages.h"
@@ -17,13 +17,6 @@ namespace {
 // The page harvest: each step is a few bus transactions; 50 a second keep its circuits' looks
 // as frequent as it asks.
 constexpr int kHarvestStepInterval = 20;
-
-// C12-C14 as the chip's status row keeps them for a cached page; unknown when damaged.
-std::optional<int> NationalOptionOf(const cache::CachedPage& cached) {
-  const std::uint8_t control = cached.image.status[decoder::kStatusControlColumn];
-  return control & decoder::kStatusHammingError ? std::nullopt
-                                                : std::optional<int>(control >> 1 & 0x07);
-}
 
 }  // namespace
 
@@ -115,7 +108,7 @@ bool ServiceMemory::Recall(int page, std::optional<int> subcode) {
   if (!cached) return false;
   std::copy(cached->image.rows.begin(), cached->image.rows.end(), state_.PageBuffer.begin());
   page::CopyToDisplay(state_);
-  picture_.SetNationalOption(NationalOptionOf(*cached));
+  picture_.SetNationalOption(decoder::NationalOptionOf(cached->image.status));
   shown_ = ShownPage{cached->arrived, decoder::SubcodeOf(cached->image.status)};
   return true;
 }
