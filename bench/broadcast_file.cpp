@@ -60,6 +60,7 @@ bool WriteBroadcastFile(const std::filesystem::path& path, std::uintmax_t bytes)
     Filler(ts.bytes, kVideoPid, kVideoPackets, video);
     Filler(ts.bytes, kAudioPid, kAudioPackets, audio);
     std::vector<teletext::Packet> packets;
+    packets.reserve(kTeletextPerFrame);
     for (int i = 0; i < kTeletextPerFrame; ++i)
       packets.push_back(carousel[next++ % carousel.size()]);
     ts.Pes(kTeletextPid, (frame * kFrameTicks) & ((1LL << 33) - 1), packets);

@@ -123,7 +123,8 @@ struct TvPage {
 
 TvPage BuiltTvPage() {
   TvPage built;
-  const auto& display = BuiltPages().front().DisplayBuffer;
+  const std::vector<page::PageState> pages = BuiltPages();
+  const auto& display = pages.front().DisplayBuffer;
   std::copy(display.begin(), display.begin() + page::kPageBytes, built.bytes.begin());
   return built;
 }

@@ -44,13 +44,21 @@ static_assert([] {
   return true;
 }());
 
+// ThreadSanitizer instruments the clones' resolver, which the loader runs before the sanitizer's
+// runtime is set up: built under it, the function keeps its one default version.
+#if defined(__SANITIZE_THREAD__)
+#define TELETEXTE_AVX2_CLONES
+#else
+#define TELETEXTE_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // The renderer paints only the eight teletext colours: each pixel's index comes straight from its
 // bits, in a loop the compiler vectorises (with AVX2's shifts where the processor has them).
 // `compact` takes a place to its index in the palette. False, with `out` unfinished, when some
 // pixel is another colour.
-__attribute__((target_clones("avx2", "default"))) bool IndexTeletextColours(
-    const std::uint32_t* pixels, std::size_t count, IndexedPicture& out,
-    std::array<std::uint8_t, 256>& compact) {
+TELETEXTE_AVX2_CLONES bool IndexTeletextColours(const std::uint32_t* pixels, std::size_t count,
+                                                IndexedPicture& out,
+                                                std::array<std::uint8_t, 256>& compact) {
   out.indices.resize(count);
   std::uint32_t strange = 0;
   std::uint32_t used = 0;

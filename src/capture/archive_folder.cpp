@@ -113,7 +113,7 @@ void WriteFiles(const std::vector<FileJob>& jobs, const archive::ExportOptions& 
     const std::lock_guard lock(failure);
     if (!stop.exchange(true)) {
       written.error = std::move(error);
-      thrown = exception;
+      thrown = std::move(exception);
     }
   };
   auto work = [&] {

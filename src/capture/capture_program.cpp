@@ -1,5 +1,6 @@
 #include "capture/capture_program.h"
 
+#include <cmath>
 #include <thread>
 
 #include "capture/archive_folder.h"
@@ -88,8 +89,7 @@ std::string Summary(const CaptureRun& run, const WrittenArchive& written, bool f
   return Counted(progress.captured, "page", "pages") + " (" +
          Counted(progress.subpages, "page ou sous-page", "pages et sous-pages") + ") " +
          (progress.captured < 2 ? "capturée" : "capturées") + " en " +
-         std::to_string(static_cast<long long>(seconds + 0.5)) + " s" +
-         (fast ? " d'émission" : "") + ", " +
+         std::to_string(std::llround(seconds)) + " s" + (fast ? " d'émission" : "") + ", " +
          Counted(static_cast<long long>(written.fileCount), "fichier", "fichiers") + " dans « " +
          written.folder.string() + " ».";
 }

@@ -331,6 +331,8 @@ bool LooksLikePicture(std::span<const std::uint8_t> head) {
   return PictureKind(head).has_value();
 }
 
+// Its description is unused, but the table below takes it by value for the openers that keep it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 OpenedSource RefusePicture(const Input& input, std::string) {
   return Failure(input.path, "ce n'est pas un enregistrement de télétexte mais une image " +
                                  std::string(*PictureKind(input.head)) +

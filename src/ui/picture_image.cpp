@@ -96,7 +96,7 @@ view::Picture PictureFrom(const QImage& image) {
 
 page::FileResult LoadBitmapFile(const std::filesystem::path& path, view::Picture& picture) {
   std::vector<std::uint8_t> bytes;
-  const page::FileResult read = page::ReadFileBytes(path, kLargestBitmapFile, bytes);
+  page::FileResult read = page::ReadFileBytes(path, kLargestBitmapFile, bytes);
   if (!read.ok) return read;
   const QImage image = PixelRowsComplete(bytes)
                            ? DecodeBitmap(QByteArray(reinterpret_cast<const char*>(bytes.data()),

@@ -95,6 +95,7 @@ TEST(PngExport, AnyPictureOfUpTo256ColoursKeepsItsPixels) {
     std::vector<std::uint32_t> colours;
   };
   std::vector<std::uint32_t> many;
+  many.reserve(256);
   for (int i = 0; i < 256; ++i) many.push_back(view::Rgb(i, 255 - i, i / 2));
   const std::vector<Case> cases = {
       {"two teletext colours", {view::Rgb(0, 0, 0), view::Rgb(255, 255, 255)}},

@@ -199,7 +199,7 @@ TEST_F(RecordedCaptureEndTest, TheToolsOwnTtiExportOfTheFrenchRecordingIsCapture
   for (const char* subpages : {"", "--subpages"}) {
     std::vector<std::string> command = {"--source", pages.string(), "--format",
                                         "btx",      "--out",        (out_ / "replay").string()};
-    if (*subpages) command.push_back(subpages);
+    if (*subpages) command.emplace_back(subpages);
     const auto run = RunProgramWithin(command, kBudget);
     EXPECT_EQ(run.status, 0) << subpages << ": " << run.err;
     EXPECT_EQ(run.err.find("Jamais"), std::string::npos) << subpages << ": " << run.err;

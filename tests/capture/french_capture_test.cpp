@@ -38,6 +38,7 @@ TEST_F(FrenchCaptureTest, CapturesExactlyThePagesTheRecordingCarries) {
           std::string(page.bytes.begin() + 40, page.bytes.end()));
   }
   std::vector<std::string> expected;
+  expected.reserve(versions.size());
   for (const auto& [name, texts] : versions) expected.push_back(name);
 
   support::ScratchFolder out;

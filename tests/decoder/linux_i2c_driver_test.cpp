@@ -87,11 +87,11 @@ class FakeKernel : public decoder::SystemCalls {
     return result;
   }
   int TryLock(int) override {
-    calls.push_back("lock");
+    calls.emplace_back("lock");
     return lockResult;
   }
   int Unlock(int) override {
-    calls.push_back("unlock");
+    calls.emplace_back("unlock");
     return 0;
   }
   std::optional<std::string> ReadTextFile(const std::string& path) override {

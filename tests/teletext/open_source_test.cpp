@@ -20,7 +20,7 @@ using support::Bytes;
 class OpenSourceTest : public testing::Test {
  protected:
   fs::path Write(const std::string& name, const Bytes& bytes) {
-    const fs::path path = folder_ / name;
+    fs::path path = folder_ / name;
     support::WriteAll(path, bytes);
     return path;
   }

@@ -43,10 +43,11 @@ std::filesystem::path WriteTs(const support::ScratchFolder& folder, const std::s
   tstest::TsBuilder ts;
   ts.Pat();
   std::vector<tstest::PmtStream> pmt;
+  pmt.reserve(streams.size());
   for (const BuiltStream& stream : streams) pmt.push_back(stream.pmt);
   ts.Pmt(pmt);
   for (const BuiltStream& stream : streams) ts.Pes(stream.pmt.pid, 0, PagesPackets(stream.pages));
-  const auto path = folder / name;
+  auto path = folder / name;
   support::WriteAll(path, ts.bytes);
   return path;
 }

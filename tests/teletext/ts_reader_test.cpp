@@ -23,6 +23,7 @@ constexpr int kTeletextPid = 0x42C;
 // Four packets per PES, numbered so a test can tell which came through.
 std::vector<Packet> PesPackets(int pes) {
   std::vector<Packet> packets;
+  packets.reserve(4);
   for (int i = 0; i < 4; ++i)
     packets.push_back(
         teletext::MakeRow(1, 1 + i, "PES " + std::to_string(pes) + " ligne " + std::to_string(i)));
@@ -251,6 +252,7 @@ TEST(TsReader, TimeStampsWrapOnlyWhereTheStreamMovesOn) {
 // Enough falls from the top of the range to overflow the time if each counted as a wrap.
 TEST(TsReader, ManyFallsFromTheTopKeepTheTimesInOrderAndNear) {
   std::vector<long long> pts;
+  pts.reserve(12000);
   for (int i = 0; i < 12000; ++i) pts.push_back(i % 2 == 0 ? (1LL << 33) - 1 : 0);
   const auto times = PesTimes(pts, {teletext::MakeRow(1, 1, "alternance")});
   ASSERT_EQ(times.size(), pts.size());

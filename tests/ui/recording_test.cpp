@@ -25,7 +25,7 @@ class FakeTuner : public ui::SourceTuner {
     tuned.push_back(recording.string());
     return error;
   }
-  void TuneDemoService() override { tuned.push_back("démo"); }
+  void TuneDemoService() override { tuned.emplace_back("démo"); }
 
   std::vector<std::string> tuned;
   std::string error;
