@@ -66,11 +66,10 @@ bool HoldsSubpages(ExportFormat format) {
 }
 
 std::vector<ExportFormat> DialogFormats() {
-  std::vector<const ExportFormatRow*> rows;
-  for (const ExportFormatRow& row : kFormats) rows.push_back(&row);
+  std::vector<ExportFormatRow> rows(kFormats.begin(), kFormats.end());
   std::ranges::sort(rows, {}, &ExportFormatRow::dialogPosition);
-  std::vector<ExportFormat> formats;
-  for (const ExportFormatRow* row : rows) formats.push_back(row->format);
+  std::vector<ExportFormat> formats(rows.size());
+  std::ranges::transform(rows, formats.begin(), &ExportFormatRow::format);
   return formats;
 }
 

@@ -120,9 +120,10 @@ bool CommandLine::Has(std::string_view name) const {
 }
 
 std::optional<std::string> CommandLine::Last(std::string_view name) const {
-  for (auto g = given.rbegin(); g != given.rend(); ++g)
-    if (g->option->name == name) return g->value;
-  return std::nullopt;
+  const auto last = std::find_if(given.rbegin(), given.rend(),
+                                 [name](const GivenOption& g) { return g.option->name == name; });
+  if (last == given.rend()) return std::nullopt;
+  return last->value;
 }
 
 std::string CommandLine::FirstRefusedValue() const {

@@ -125,7 +125,7 @@ page::FileResult PageFileCommands::OpenFile(page::PageFileKind kind,
     case page::PageFileKind::kBmp:
       return picture_.OpenBitmap(path);
     case page::PageFileKind::kBtx: {
-      const page::FileResult read = page::ReadPageFile(state_, path);
+      page::FileResult read = page::ReadPageFile(state_, path);
       if (!read.ok) return read;
       picture_.SetNationalOption(std::nullopt);  // a page file does not say
       page::CopyToDisplay(state_);

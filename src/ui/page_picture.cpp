@@ -100,7 +100,7 @@ void PagePicture::ShowBlank() {
 }
 
 page::FileResult PagePicture::OpenBitmap(const std::filesystem::path& path) {
-  const page::FileResult loaded = LoadBitmapFile(path, picture_);
+  page::FileResult loaded = LoadBitmapFile(path, picture_);
   if (!loaded.ok) return loaded;
   showsPage_ = false;
   StopFlash();
