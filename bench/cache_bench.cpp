@@ -23,18 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "bus/i2c_driver.h"
 #include "cache/harvest_engine.h"
-#include "decoder/i2c_driver.h"
+#include "source/demo_pages.h"
+#include "source/demo_service.h"
+#include "source/open_source.h"
+#include "source/t42_reader.h"
 #include "support/board.h"
 #include "support/broadcast_pages.h"
 #include "support/bus_bit_counter.h"
 #include "support/files.h"
 #include "support/test_data.h"
-#include "teletext/demo_pages.h"
-#include "teletext/demo_service.h"
-#include "teletext/open_source.h"
 #include "teletext/page_number.h"
-#include "teletext/t42_reader.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ class OnePageAtATime {
 
 struct Service {
   std::string name;
-  std::function<std::unique_ptr<teletext::PacketSource>()> open;
+  std::function<std::unique_ptr<source::PacketSource>()> open;
   nanoseconds cycle{};
   std::set<PageKey> pages;
 };
@@ -215,10 +215,10 @@ void FrenchRecording(benchmark::State& run) {
     return;
   }
   const auto path = *dir / "t42/arte-tnt-fr.t42";
-  const auto spacing = teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
-  const auto packets = teletext::ReadT42(support::ReadAll(path), spacing);
+  const auto spacing = source::PacketSpacing(source::kDefaultPacketsPerSecond);
+  const auto packets = source::ReadT42(support::ReadAll(path), spacing);
   Service service{"French recording",
-                  [path] { return std::move(teletext::OpenSource(path).source); },
+                  [path] { return std::move(source::OpenSource(path).source); },
                   spacing * static_cast<std::int64_t>(packets.size()),
                   {}};
   for (const auto& page : support::AssemblePages(packets))
@@ -230,12 +230,12 @@ BENCHMARK(FrenchRecording)->Iterations(1)->Unit(benchmark::kMillisecond);
 void DemoService(benchmark::State& run) {
   Service service{"Demo service",
                   [] {
-                    return teletext::MakeDemoService(
+                    return source::MakeDemoService(
                         [] { return std::chrono::system_clock::from_time_t(1727119964); });
                   },
                   24s,
                   {}};
-  for (const auto& page : teletext::DemoPages()) {
+  for (const auto& page : source::DemoPages()) {
     const int number = teletext::HeaderPage(page.number);
     const int count = static_cast<int>(page.subpages.size());
     for (int i = 0; i < count; ++i) service.pages.insert({number, count > 1 ? i + 1 : 0});

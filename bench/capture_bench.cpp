@@ -21,9 +21,9 @@
 #include "chip/clock.h"
 #include "decoder/decoder.h"
 #include "page/page_state.h"
+#include "source/open_source.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
-#include "teletext/open_source.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string Recording() {
 }
 
 double BroadcastSeconds() {
-  const teletext::OpenedSource opened = teletext::OpenSource(Recording());
+  const source::OpenedSource opened = source::OpenSource(Recording());
   return opened.source ? std::chrono::duration<double>(opened.source->CycleLength()).count() : 0;
 }
 
@@ -92,7 +92,7 @@ const std::vector<archive::ArchivedPage>& CapturedPages() {
         chip::BuildBoard(chip::RecordingBoard{Recording()},
                          chip::StartingAs(chip::BoardStart::kCold), clock, std::cerr);
     if (!built.board) return captured;
-    decoder::I2cDriver& driver = built.board->Driver();
+    bus::I2cDriver& driver = built.board->Driver();
     page::PageState pageState;
     decoder::Decoder decoder(driver, pageState);
     decoder.ProbeDecoder();

@@ -7,9 +7,9 @@
 #include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "decoder/decoder.h"
+#include "source/open_source.h"
+#include "source/t42_reader.h"
 #include "support/test_data.h"
-#include "teletext/open_source.h"
-#include "teletext/t42_reader.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void CatchUp(benchmark::State& state, std::chrono::seconds idle) {
     state.SkipWithError(built.error.c_str());
     return;
   }
-  decoder::I2cDriver& driver = built.board->Driver();
+  bus::I2cDriver& driver = built.board->Driver();
   page::PageState pageState;
   decoder::Decoder program(driver, pageState);
   program.ProbeDecoder();
@@ -41,7 +41,7 @@ void CatchUp(benchmark::State& state, std::chrono::seconds idle) {
   }
   const double broadcastSeconds = static_cast<double>(state.iterations()) * idle.count();
   state.SetItemsProcessed(
-      static_cast<std::int64_t>(broadcastSeconds * teletext::kDefaultPacketsPerSecond));
+      static_cast<std::int64_t>(broadcastSeconds * source::kDefaultPacketsPerSecond));
   // Seconds of broadcast consumed per second: the multiple of the broadcast rate.
   state.counters["x_broadcast"] = benchmark::Counter(broadcastSeconds, benchmark::Counter::kIsRate);
 }

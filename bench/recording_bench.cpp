@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "broadcast_file.h"
-#include "teletext/open_source.h"
+#include "source/open_source.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ std::uint64_t TouchEveryPacket(const fs::path& path) {
 
 // What the program does with a recording it is given: open it, then play it through once.
 std::int64_t PlayOnePass(const fs::path& path) {
-  teletext::OpenedSource opened = teletext::OpenSource(path);
+  source::OpenedSource opened = source::OpenSource(path);
   if (!opened.source) return -1;
   std::int64_t packets = 0;
-  while (opened.source->CycleLength() == teletext::kCycleNotYetKnown) {
+  while (opened.source->CycleLength() == source::kCycleNotYetKnown) {
     benchmark::DoNotOptimize(opened.source->Next());
     ++packets;
   }

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "page/page_state.h"
+#include "source/t42_reader.h"
 #include "support/broadcast_pages.h"
 #include "support/test_data.h"
 #include "teletext/national_region.h"
-#include "teletext/t42_reader.h"
 #include "view/afficher.h"
 #include "view/picture.h"
 #include "view/tv_renderer.h"
@@ -139,7 +139,7 @@ std::vector<TvPage> RecordedTvPages() {
   std::ifstream file(*dir / "t42" / "arte-tnt-fr.t42", std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
   const auto packets =
-      teletext::ReadT42(bytes, teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond));
+      source::ReadT42(bytes, source::PacketSpacing(source::kDefaultPacketsPerSecond));
 #if TELETEXTE_HAVE_ZVBI
   support::ZvbiDecoder zvbi;
   zvbi.Feed(packets);

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", built.error.c_str());
     return 1;
   }
-  decoder::I2cDriver& driver = built.board->Driver();
+  bus::I2cDriver& driver = built.board->Driver();
   page::PageState pageState;
   decoder::Decoder program(driver, pageState);
   program.ProbeDecoder();

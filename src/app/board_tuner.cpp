@@ -3,7 +3,7 @@
 #include <utility>
 
 std::string BoardTuner::TuneRecording(const std::filesystem::path& recording) {
-  teletext::OpenedSource opened = chip::OpenBoardSource(chip::RecordingBoard{recording}, shape_);
+  source::OpenedSource opened = chip::OpenBoardSource(chip::RecordingBoard{recording}, shape_);
   if (!opened.source) return opened.error;
   board_.ChangeSource(std::move(opened.source));
   return {};

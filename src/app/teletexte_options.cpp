@@ -20,7 +20,7 @@ const cli::OptionTable& Options() {
       {"trace", 0, "FICHIER", "Noter chaque appel au pilote dans FICHIER, un par ligne.", {}},
       {"rate", 0, "N",
        "Paquets par seconde d'une source sans cadence propre (T42, TTI) ; " +
-           std::to_string(teletext::kDefaultPacketsPerSecond) + " par défaut.",
+           std::to_string(source::kDefaultPacketsPerSecond) + " par défaut.",
        cli::WholeNumberCheck(1, kMostPacketsPerSecond,
                              "--rate attend un nombre de paquets par seconde de 1 à " +
                                  std::to_string(kMostPacketsPerSecond) + ".")},

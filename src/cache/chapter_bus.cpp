@@ -10,7 +10,7 @@ namespace reg = decoder::reg;
 
 bool ChapterBus::Open() {
   // A refused start leaves nothing open to stop.
-  return driver_.I2C_Start() == decoder::kAcknowledged;
+  return driver_.I2C_Start() == bus::kAcknowledged;
 }
 
 bool ChapterBus::OpenMovingPointer() {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "bus/i2c_driver.h"
 #include "cache/request_pattern.h"
 #include "decoder/decoder.h"
-#include "decoder/i2c_driver.h"
 
 namespace cache {
 
@@ -25,7 +25,7 @@ struct ChapterImage {
 // bytes read in such a transaction are not used.
 class ChapterBus {
  public:
-  explicit ChapterBus(decoder::I2cDriver& driver) : driver_(driver) {}
+  explicit ChapterBus(bus::I2cDriver& driver) : driver_(driver) {}
 
   // R2 names the circuit (bits 4-5) and column 0, then the seven request columns in R3.
   bool WriteRequest(int circuit, const RequestColumns& columns);
@@ -59,7 +59,7 @@ class ChapterBus {
   void Read(int count, std::uint8_t* bytes);
   bool Close();
 
-  decoder::I2cDriver& driver_;
+  bus::I2cDriver& driver_;
   long long busBytes_ = 0;
   bool pointerMayBeOff_ = false;
 };

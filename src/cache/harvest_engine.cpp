@@ -18,7 +18,7 @@ constexpr Time kUnknownPeriod = 30s;
 
 }  // namespace
 
-HarvestEngine::HarvestEngine(decoder::I2cDriver& driver, Clock clock, HarvestSettings settings)
+HarvestEngine::HarvestEngine(bus::I2cDriver& driver, Clock clock, HarvestSettings settings)
     : bus_(driver), clock_(std::move(clock)), settings_(settings) {}
 
 void HarvestEngine::Pause() {

@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "bus/i2c_driver.h"
 #include "cache/chapter_bus.h"
 #include "cache/page_cache.h"
 #include "cache/service_map.h"
 #include "cache/service_watch.h"
-#include "decoder/i2c_driver.h"
 
 namespace cache {
 
@@ -93,7 +93,7 @@ class HarvestEngine {
   static constexpr int kLastCircuit = 3;
   static constexpr int kDiscoveryCircuit = 1;
 
-  HarvestEngine(decoder::I2cDriver& driver, Clock clock, HarvestSettings settings = {});
+  HarvestEngine(bus::I2cDriver& driver, Clock clock, HarvestSettings settings = {});
 
   void Step();
   // No bus traffic while paused. Resuming asks each circuit for its page again, since the

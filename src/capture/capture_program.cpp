@@ -66,10 +66,10 @@ RunLimits LimitsFor(const CaptureOptions& options, const ClockedBoard& board) {
   RunLimits limits;
   limits.duration = options.duration;
   limits.cycles = options.cycles;
-  if (const teletext::PacketSource* source = board.built.board->Source()) {
+  if (const source::PacketSource* source = board.built.board->Source()) {
     limits.sourceCycle = [source]() -> std::optional<Time> {
       const Time cycle = source->CycleLength();
-      if (cycle == teletext::kCycleNotYetKnown) return std::nullopt;
+      if (cycle == source::kCycleNotYetKnown) return std::nullopt;
       return cycle;
     };
   } else {

@@ -8,9 +8,9 @@
 
 namespace capture {
 
-CaptureRun::CaptureRun(decoder::I2cDriver& driver, Clock clock, Wait wait, PageList pages,
+CaptureRun::CaptureRun(bus::I2cDriver& driver, Clock clock, Wait wait, PageList pages,
                        bool subpages, bool keepVersions,
-                       std::optional<teletext::ServiceLineup> lineup)
+                       std::optional<source::ServiceLineup> lineup)
     : engine_(driver, clock),
       clock_(std::move(clock)),
       wait_(std::move(wait)),
@@ -58,7 +58,7 @@ std::optional<Time> CaptureRun::Length(const RunLimits& limits) const {
   if (!limits.cycles) return std::nullopt;
   const std::optional<Time> cycle = limits.sourceCycle();
   if (!cycle) return std::nullopt;
-  return teletext::SaturatedTimes(*cycle, *limits.cycles);
+  return source::SaturatedTimes(*cycle, *limits.cycles);
 }
 
 bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits, Time now,
@@ -73,7 +73,7 @@ bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits
     return true;
   Time turn = lineup_ ? std::max(cycle, lineup_->wholeTurn) : cycle;
   if (turnsPending) turn = std::max(turn, RunLimits::kUnknownCycle);
-  return now - lastNews >= teletext::SaturatedTimes(turn, RunLimits::kIdleTurns);
+  return now - lastNews >= source::SaturatedTimes(turn, RunLimits::kIdleTurns);
 }
 
 bool CaptureRun::TurnsComeRound(Time now) const {

@@ -8,7 +8,7 @@
 
 #include "cache/harvest_engine.h"
 #include "capture/page_list.h"
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace capture {
 
@@ -67,8 +67,8 @@ class CaptureRun {
   static constexpr int kStepsPerCheck = 10;
 
   // lineup: what the source says it sends, expected as the map's own pages are.
-  CaptureRun(decoder::I2cDriver& driver, Clock clock, Wait wait, PageList pages, bool subpages,
-             bool keepVersions, std::optional<teletext::ServiceLineup> lineup = std::nullopt);
+  CaptureRun(bus::I2cDriver& driver, Clock clock, Wait wait, PageList pages, bool subpages,
+             bool keepVersions, std::optional<source::ServiceLineup> lineup = std::nullopt);
 
   // Until the limits say, or until interrupted returns true (checked at every step). progress
   // is called a few times a second of the clock and at the end; it decides itself
@@ -107,7 +107,7 @@ class CaptureRun {
   PageList pages_;
   bool subpages_;
   bool keepVersions_;
-  std::optional<teletext::ServiceLineup> lineup_;
+  std::optional<source::ServiceLineup> lineup_;
   Time started_{};
   Time ended_{};
   std::map<cache::PageKey, int> versionsKept_;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "chip/page_memory.h"
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace chip {
 

@@ -3,18 +3,18 @@
 #include <random>
 #include <utility>
 
-#include "decoder/linux_i2c_driver.h"
-#include "decoder/no_device_driver.h"
-#include "decoder/tracing_driver.h"
-#include "teletext/demo_service.h"
+#include "bus/linux_i2c_driver.h"
+#include "bus/no_device_driver.h"
+#include "bus/tracing_driver.h"
+#include "source/demo_service.h"
 
 namespace chip {
 
-teletext::OpenedSource OpenBoardSource(const std::variant<DemoBoard, RecordingBoard>& choice,
-                                       const BoardShape& shape) {
+source::OpenedSource OpenBoardSource(const std::variant<DemoBoard, RecordingBoard>& choice,
+                                     const BoardShape& shape) {
   if (const auto* recording = std::get_if<RecordingBoard>(&choice))
-    return teletext::OpenSource(recording->recording, shape.packetsPerSecond);
-  return {teletext::MakeDemoService(shape.demoTime), {}, {}};
+    return source::OpenSource(recording->recording, shape.packetsPerSecond);
+  return {source::MakeDemoService(shape.demoTime), {}, {}};
 }
 
 BuiltBoard Board::Wrapped(std::unique_ptr<Board> board, const BoardShape& shape,
@@ -32,14 +32,13 @@ BuiltBoard Board::Wrapped(std::unique_ptr<Board> board, const BoardShape& shape,
       return {nullptr,
               "Impossible d'écrire le fichier de trace « " + shape.trace->string() + " ».",
               {}};
-    board->tracing_ =
-        std::make_unique<decoder::TracingDriver>(*board->outermost_, board->traceLog_);
+    board->tracing_ = std::make_unique<bus::TracingDriver>(*board->outermost_, board->traceLog_);
     board->outermost_ = board->tracing_.get();
   }
   return {std::move(board), {}, {}};
 }
 
-BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource> source, std::string description,
+BuiltBoard BuildBoardOn(std::unique_ptr<source::PacketSource> source, std::string description,
                         const BoardShape& shape, const Clock& clock) {
   auto board = std::make_unique<Board>();
   board->source_ = source.get();
@@ -55,17 +54,17 @@ BuiltBoard BuildBoard(const BoardChoice& choice, const BoardShape& shape, const 
   if (std::holds_alternative<NoBoard>(choice) || std::holds_alternative<AdapterBoard>(choice)) {
     auto board = std::make_unique<Board>();
     if (const auto* adapter = std::get_if<AdapterBoard>(&choice)) {
-      const std::string path = decoder::BusDevicePath(adapter->adapter);
-      board->device_ = std::make_unique<decoder::LinuxI2cDriver>(path, diagnostics, shape.program);
+      const std::string path = bus::BusDevicePath(adapter->adapter);
+      board->device_ = std::make_unique<bus::LinuxI2cDriver>(path, diagnostics, shape.program);
       board->description_ = "décodeur sur " + path;
     } else {
-      board->device_ = std::make_unique<decoder::NoDeviceDriver>();
+      board->device_ = std::make_unique<bus::NoDeviceDriver>();
       board->description_ = "aucun décodeur";
     }
     return Board::Wrapped(std::move(board), shape, clock);
   }
   const auto* recording = std::get_if<RecordingBoard>(&choice);
-  teletext::OpenedSource opened =
+  source::OpenedSource opened =
       recording ? OpenBoardSource(*recording, shape) : OpenBoardSource(DemoBoard{}, shape);
   if (!opened.source) return {nullptr, opened.error, {}};
   BuiltBoard built = BuildBoardOn(

@@ -9,13 +9,13 @@
 #include <thread>
 #include <variant>
 
+#include "bus/i2c_driver.h"
 #include "chip/bus_faults.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
 #include "chip/faulty_bus.h"
-#include "decoder/i2c_driver.h"
-#include "teletext/open_source.h"
-#include "teletext/wall_clock.h"
+#include "source/open_source.h"
+#include "source/wall_clock.h"
 
 namespace chip {
 
@@ -38,7 +38,7 @@ using BoardChoice = std::variant<DemoBoard, RecordingBoard, AdapterBoard, NoBoar
 struct BoardShape {
   BoardStart start = BoardStart::kWarm;
   // For sources without timing of their own (T42, TTI).
-  int packetsPerSecond = teletext::kDefaultPacketsPerSecond;
+  int packetsPerSecond = source::kDefaultPacketsPerSecond;
   // Faults on the wire of the emulated decoder, between the program (and its trace) and the chip.
   std::optional<BusFaults> faults;
   // How a clock stretched by the faults is waited out: slept; a manual clock is moved on instead.
@@ -46,7 +46,7 @@ struct BoardShape {
   // Every driver call written there, one a line.
   std::optional<std::filesystem::path> trace;
   // The time the demo service's headers tell.
-  teletext::WallClock demoTime = teletext::SystemTime;
+  source::WallClock demoTime = source::SystemTime;
   // The program a real adapter's diagnostics name.
   std::string program = "teletexte";
 };
@@ -64,29 +64,29 @@ struct BuiltBoard;
 class Board {
  public:
   // The outermost driver: the trace when asked, else the faults, else the decoder itself.
-  decoder::I2cDriver& Driver() const { return *outermost_; }
+  bus::I2cDriver& Driver() const { return *outermost_; }
   // The emulated decoder, which can be tuned to another source; null on a real adapter or none.
   EmulatedDriver* Emulated() const { return emulated_; }
   // The emulated decoder's source, which it keeps for the board's life unless tuned.
-  const teletext::PacketSource* Source() const { return source_; }
+  const source::PacketSource* Source() const { return source_; }
   // "décodeur sur /dev/i2c-3", the recording's name, "service de démonstration".
   const std::string& Description() const { return description_; }
 
  private:
   friend BuiltBoard BuildBoard(const BoardChoice&, const BoardShape&, const Clock&, std::ostream&);
-  friend BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource>, std::string,
+  friend BuiltBoard BuildBoardOn(std::unique_ptr<source::PacketSource>, std::string,
                                  const BoardShape&, const Clock&);
   // The board with the faults and the trace asked for around its decoder, or why it cannot be.
   static BuiltBoard Wrapped(std::unique_ptr<Board> board, const BoardShape& shape,
                             const Clock& clock);
 
-  std::unique_ptr<decoder::I2cDriver> device_;
-  std::unique_ptr<decoder::I2cDriver> faulty_;
+  std::unique_ptr<bus::I2cDriver> device_;
+  std::unique_ptr<bus::I2cDriver> faulty_;
   std::ofstream traceLog_;
-  std::unique_ptr<decoder::I2cDriver> tracing_;
-  decoder::I2cDriver* outermost_ = nullptr;
+  std::unique_ptr<bus::I2cDriver> tracing_;
+  bus::I2cDriver* outermost_ = nullptr;
   EmulatedDriver* emulated_ = nullptr;
-  const teletext::PacketSource* source_ = nullptr;
+  const source::PacketSource* source_ = nullptr;
   std::string description_;
 };
 
@@ -103,12 +103,12 @@ BuiltBoard BuildBoard(const BoardChoice& choice, const BoardShape& shape, const 
                       std::ostream& diagnostics);
 
 // The emulated decoder on a source already made (a test's own packets), with the same wrappers.
-BuiltBoard BuildBoardOn(std::unique_ptr<teletext::PacketSource> source, std::string description,
+BuiltBoard BuildBoardOn(std::unique_ptr<source::PacketSource> source, std::string description,
                         const BoardShape& shape, const Clock& clock);
 
 // The source an emulated board is fed by for a recording or the demo service, opened as the
 // factory opens it: the window tunes the board to it.
-teletext::OpenedSource OpenBoardSource(const std::variant<DemoBoard, RecordingBoard>& choice,
-                                       const BoardShape& shape);
+source::OpenedSource OpenBoardSource(const std::variant<DemoBoard, RecordingBoard>& choice,
+                                     const BoardShape& shape);
 
 }  // namespace chip

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "page/page_state.h"
-#include "teletext/recorded_source.h"
+#include "source/recorded_source.h"
 
 namespace chip {
 namespace {
@@ -25,22 +25,22 @@ constexpr double kMostSkippedPerSecond = 20000;
 // recording of hours): more than a broadcast's page cycle, and the start stays quick.
 constexpr std::chrono::nanoseconds kLongestWarmUp = std::chrono::minutes(1);
 
-std::unique_ptr<teletext::PacketSource> OrSilence(std::unique_ptr<teletext::PacketSource> source) {
+std::unique_ptr<source::PacketSource> OrSilence(std::unique_ptr<source::PacketSource> source) {
   if (source) return source;
-  return std::make_unique<teletext::RecordedSource>(std::vector<teletext::Packet>{},
-                                                    std::chrono::seconds(1), "aucun signal");
+  return std::make_unique<source::RecordedSource>(std::vector<teletext::Packet>{},
+                                                  std::chrono::seconds(1), "aucun signal");
 }
 
 }  // namespace
 
-EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, BoardStart start)
+EmulatedDriver::EmulatedDriver(std::unique_ptr<source::PacketSource> source, BoardStart start)
     : source_(OrSilence(std::move(source))),
       ownClock_(std::make_unique<SteadyClock>()),
       clock_(ownClock_.get()) {
   PowerUp(start);
 }
 
-EmulatedDriver::EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock,
+EmulatedDriver::EmulatedDriver(std::unique_ptr<source::PacketSource> source, const Clock& clock,
                                BoardStart start)
     : source_(OrSilence(std::move(source))), clock_(&clock) {
   PowerUp(start);
@@ -76,7 +76,7 @@ void EmulatedDriver::PowerUp(BoardStart start) {
   origin_ = now - pending_.at;
 }
 
-void EmulatedDriver::ChangeSource(std::unique_ptr<teletext::PacketSource> source) {
+void EmulatedDriver::ChangeSource(std::unique_ptr<source::PacketSource> source) {
   CatchUp();  // what the old source sent until now is received
   source_ = OrSilence(std::move(source));
   pending_ = source_->Next();
@@ -128,10 +128,10 @@ int EmulatedDriver::I2C_Start() {
   if (startFails_) {
     ++failedStarts_;
     transactionOpen_ = false;
-    return decoder::kBusUnavailable;
+    return bus::kBusUnavailable;
   }
   transactionOpen_ = true;
-  return decoder::kAcknowledged;
+  return bus::kAcknowledged;
 }
 
 int EmulatedDriver::I2C_Address(int address) {
@@ -142,11 +142,11 @@ int EmulatedDriver::I2C_Address(int address) {
   if (!transactionOpen_ || address < 0 || address > 0xFF) {
     chip_.Write(byte);
     transactionFailed_ = true;
-    return decoder::kNotAcknowledged;
+    return bus::kNotAcknowledged;
   }
-  if (chip_.Start(byte)) return decoder::kAcknowledged;
+  if (chip_.Start(byte)) return bus::kAcknowledged;
   transactionFailed_ = true;
-  return decoder::kNotAcknowledged;
+  return bus::kNotAcknowledged;
 }
 
 void EmulatedDriver::I2C_Send(int count, const std::uint8_t* bytes) {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "bus/i2c_driver.h"
 #include "chip/clock.h"
 #include "chip/saa5246.h"
-#include "decoder/i2c_driver.h"
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace chip {
 
@@ -28,20 +28,20 @@ enum class BoardStart {
 // The seven driver operations over an emulated chip fed by a packet source. Before every call
 // the chip receives the packets whose time has come; the source is already running at
 // construction, when the board is found cold or warm.
-class EmulatedDriver : public decoder::I2cDriver {
+class EmulatedDriver : public bus::I2cDriver {
  public:
   // On the steady clock: the program's board, warm unless asked otherwise.
-  explicit EmulatedDriver(std::unique_ptr<teletext::PacketSource> source,
+  explicit EmulatedDriver(std::unique_ptr<source::PacketSource> source,
                           BoardStart start = BoardStart::kWarm);
   // On a clock the caller owns and moves (tests), which must outlive the driver: cold unless
   // asked otherwise, so that what a test sees comes from its own commands.
-  EmulatedDriver(std::unique_ptr<teletext::PacketSource> source, const Clock& clock,
+  EmulatedDriver(std::unique_ptr<source::PacketSource> source, const Clock& clock,
                  BoardStart start = BoardStart::kCold);
 
   // Tunes the board to another source while it runs, as a television changes channel: the chip
   // keeps its registers and its memory, which fills from the new source as its packets come,
   // from the source's start. A null source is silence.
-  void ChangeSource(std::unique_ptr<teletext::PacketSource> source);
+  void ChangeSource(std::unique_ptr<source::PacketSource> source);
 
   // I2C_Start then refuses (kBusUnavailable) and the bus carries nothing, as with no decoder or a
   // bus in use.
@@ -63,7 +63,7 @@ class EmulatedDriver : public decoder::I2cDriver {
   // skipped and counted when not; false, nothing taken, when no more may be skipped for now.
   bool TakePending();
 
-  std::unique_ptr<teletext::PacketSource> source_;
+  std::unique_ptr<source::PacketSource> source_;
   std::unique_ptr<Clock> ownClock_;
   const Clock* clock_;
   std::chrono::nanoseconds origin_;  // source time 0 on the clock

@@ -10,8 +10,8 @@ constexpr std::uint8_t kIdleBus = 0xFF;
 
 }  // namespace
 
-FaultyBus::FaultyBus(decoder::I2cDriver& bus, const BusFaults& faults, const Clock& clock,
-                     Wait wait, std::uint32_t seed)
+FaultyBus::FaultyBus(bus::I2cDriver& bus, const BusFaults& faults, const Clock& clock, Wait wait,
+                     std::uint32_t seed)
     : bus_(bus),
       faults_(faults),
       clock_(clock),
@@ -71,17 +71,17 @@ int FaultyBus::I2C_Start() {
     ++counters_.busyStarts;
     state_ = State::kCut;
     failed_ = true;
-    return decoder::kBusInUse;
+    return bus::kBusInUse;
   }
   if (Unplugged()) {
     // The adapter is there and the bus free: only the board behind it is gone.
     ++counters_.unpluggedTransactions;
     state_ = State::kCut;
     failed_ = true;
-    return decoder::kAcknowledged;
+    return bus::kAcknowledged;
   }
   const int result = bus_.I2C_Start();
-  state_ = result == decoder::kAcknowledged ? State::kForwarding : State::kIdle;
+  state_ = result == bus::kAcknowledged ? State::kForwarding : State::kIdle;
   return result;
 }
 
@@ -98,7 +98,7 @@ int FaultyBus::I2C_Address(int address) {
     }
   }
   failed_ = true;
-  return decoder::kNotAcknowledged;
+  return bus::kNotAcknowledged;
 }
 
 void FaultyBus::I2C_Send(int count, const std::uint8_t* bytes) {

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
+#include "bus/i2c_driver.h"
 #include "chip/bus_faults.h"
 #include "chip/clock.h"
-#include "decoder/i2c_driver.h"
 
 namespace chip {
 
@@ -28,7 +28,7 @@ struct FaultCounters {
 // reaches the chip, reads give the idle bus's 0xFF, and LastTransactionFailed says so until the
 // next start. Corrupted bytes are the exception: nothing on an I2C bus can notice them. Draws
 // come from one generator seeded at construction, so a seed replays a run.
-class FaultyBus : public decoder::I2cDriver {
+class FaultyBus : public bus::I2cDriver {
  public:
   // Blocks the caller for a clock stretch: a real sleep in the program, a clock move in tests.
   using Wait = std::function<void(std::chrono::nanoseconds)>;
@@ -36,7 +36,7 @@ class FaultyBus : public decoder::I2cDriver {
   static constexpr std::chrono::seconds kAdapterTimeout{1};
 
   // bus and clock must outlive this driver; unplugging is timed from now on the clock.
-  FaultyBus(decoder::I2cDriver& bus, const BusFaults& faults, const Clock& clock, Wait wait,
+  FaultyBus(bus::I2cDriver& bus, const BusFaults& faults, const Clock& clock, Wait wait,
             std::uint32_t seed);
 
   void I2C_Init() override;
@@ -67,7 +67,7 @@ class FaultyBus : public decoder::I2cDriver {
   // Holds the clock for this transaction's stretch; false when the adapter timed out.
   bool Stretch();
 
-  decoder::I2cDriver& bus_;
+  bus::I2cDriver& bus_;
   BusFaults faults_;
   const Clock& clock_;
   Wait wait_;

@@ -7,7 +7,7 @@
 #include "chip/page_memory.h"
 #include "decoder/decoder.h"
 #include "decoder/registers.h"
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace chip {
 

@@ -36,7 +36,7 @@ void Decoder::BuildPointerToPageStart() {
 }
 
 bool Decoder::Start() {
-  const bool open = driver_.I2C_Start() == kAcknowledged;
+  const bool open = driver_.I2C_Start() == bus::kAcknowledged;
   if (!open) commandFailed_ = true;
   return open;
 }
@@ -65,7 +65,7 @@ bool Decoder::ProbeDecoder() {
   commandFailed_ = false;
   driver_.I2C_Init();
   Start();
-  if (driver_.I2C_Address(kDecoderWriteAddress) != kAcknowledged) {
+  if (driver_.I2C_Address(kDecoderWriteAddress) != bus::kAcknowledged) {
     Stop();
     return false;
   }

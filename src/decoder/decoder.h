@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "decoder/i2c_driver.h"
+#include "bus/i2c_driver.h"
 #include "decoder/status_row.h"
 #include "page/page_state.h"
 
@@ -30,7 +30,7 @@ PageRequestBytes RequestBytesFor(int pageNumber);
 // failed one never reach PageBuffer, and LastCommandFailed tells the caller.
 class Decoder {
  public:
-  Decoder(I2cDriver& driver, page::PageState& state) : driver_(driver), state_(state) {}
+  Decoder(bus::I2cDriver& driver, page::PageState& state) : driver_(driver), state_(state) {}
 
   // Leaves the transaction open when the decoder answers, for InitialiseDecoder.
   bool ProbeDecoder();
@@ -63,7 +63,7 @@ class Decoder {
   // included.
   bool LastCommandFailed() const { return commandFailed_; }
 
-  I2cDriver& driver() { return driver_; }
+  bus::I2cDriver& driver() { return driver_; }
 
  private:
   void Send(int count);
@@ -82,7 +82,7 @@ class Decoder {
   // buffer's third byte on.
   void SendRequest(int pageNumber, int columns);
 
-  I2cDriver& driver_;
+  bus::I2cDriver& driver_;
   page::PageState& state_;
   bool commandFailed_ = false;
   // The chip's subcode digits are DO CARE: a plain request must clear them.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "teletext/packet_source.h"
+#include "teletext/packet.h"
 
 // The fields of a T42 packet: its address and, for a page header, its page number, subcode and
 // control bits.

@@ -19,7 +19,7 @@
 
 namespace ui {
 
-TForm1::TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
+TForm1::TForm1(page::PageState& state, bus::I2cDriver& driver, Dialogs& dialogs,
                const DisplayOptions& display, QWidget* parent)
     : QMainWindow(parent),
       state_(state),

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "bus/i2c_driver.h"
 #include "cache/harvest_engine.h"
 #include "decoder/decoder.h"
-#include "decoder/i2c_driver.h"
 #include "page/page_state.h"
 #include "teletext/national_region.h"
 #include "ui/dialogs.h"
@@ -50,7 +50,7 @@ class TForm1 : public QMainWindow {
  public:
   // Builds the window and runs the start-up (FormCreate). The page state, the driver and the
   // dialogs belong to the caller and outlive the window.
-  TForm1(page::PageState& state, decoder::I2cDriver& driver, Dialogs& dialogs,
+  TForm1(page::PageState& state, bus::I2cDriver& driver, Dialogs& dialogs,
          const DisplayOptions& display = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "teletext/stream_labels.h"
-#include "teletext/teletext_streams.h"
+#include "source/stream_labels.h"
+#include "source/teletext_streams.h"
 #include "ui/dialogs.h"
 #include "ui/source_tuner.h"
 
@@ -28,15 +28,15 @@ bool Recordings::OpenRecording() {
   std::filesystem::path recording = PathOf(*chosen);
   // A transport stream with several teletext streams: the user picks one, the stream carrying
   // page 100 (else the most pages) offered first.
-  const teletext::TeletextStreamList list = teletext::ListTeletextStreams(recording);
+  const source::TeletextStreamList list = source::ListTeletextStreams(recording);
   if (list.error.empty() && list.streams.size() > 1) {
     QStringList choices;
-    for (const teletext::TeletextStreamInfo& stream : list.streams)
-      choices << QString::fromStdString(teletext::StreamChoice(stream));
-    const std::optional<int> picked = dialogs_.Choose(
-        &window_, QStringLiteral("Flux télétexte"),
-        QStringLiteral("Cet enregistrement porte plusieurs flux télétexte :"), choices,
-        static_cast<int>(teletext::DefaultStream(list.streams).value_or(0)));
+    for (const source::TeletextStreamInfo& stream : list.streams)
+      choices << QString::fromStdString(source::StreamChoice(stream));
+    const std::optional<int> picked =
+        dialogs_.Choose(&window_, QStringLiteral("Flux télétexte"),
+                        QStringLiteral("Cet enregistrement porte plusieurs flux télétexte :"),
+                        choices, static_cast<int>(source::DefaultStream(list.streams).value_or(0)));
     if (!picked) return false;
     recording += std::string(":").append(
         std::to_string(list.streams[static_cast<std::size_t>(*picked)].pid));

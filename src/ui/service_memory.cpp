@@ -20,8 +20,8 @@ constexpr int kHarvestStepInterval = 20;
 
 }  // namespace
 
-ServiceMemory::ServiceMemory(decoder::I2cDriver& driver, page::PageState& state,
-                             PagePicture& picture, Dialogs& dialogs, QWidget& window,
+ServiceMemory::ServiceMemory(bus::I2cDriver& driver, page::PageState& state, PagePicture& picture,
+                             Dialogs& dialogs, QWidget& window,
                              const std::function<cache::Time()>& clock)
     : driver_(driver),
       state_(state),

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "bus/i2c_driver.h"
 #include "cache/harvest_engine.h"
-#include "decoder/i2c_driver.h"
 #include "page/page_state.h"
 #include "teletext/national_region.h"
 
@@ -28,7 +28,7 @@ class ServiceMemory {
   // `clock` is the window's, which a test may replace after the window is built: it is read when
   // the harvest starts, when the list opens and for a cached page's age. The timer and the list
   // are children of `window`. All references outlive the memory.
-  ServiceMemory(decoder::I2cDriver& driver, page::PageState& state, PagePicture& picture,
+  ServiceMemory(bus::I2cDriver& driver, page::PageState& state, PagePicture& picture,
                 Dialogs& dialogs, QWidget& window, const std::function<cache::Time()>& clock);
 
   // Runs only while "Mémoriser tout le service" is on.
@@ -67,7 +67,7 @@ class ServiceMemory {
   QString ShownAge() const;
 
  private:
-  decoder::I2cDriver& driver_;
+  bus::I2cDriver& driver_;
   page::PageState& state_;
   PagePicture& picture_;
   Dialogs& dialogs_;

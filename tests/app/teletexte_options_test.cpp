@@ -14,7 +14,7 @@ TEST(TeletexteOptions, DefaultsToTheWarmDemoBoard) {
   ASSERT_EQ(parsed.error, "");
   EXPECT_TRUE(std::holds_alternative<chip::DemoBoard>(parsed.options.board));
   EXPECT_EQ(parsed.options.shape.start, chip::BoardStart::kWarm);
-  EXPECT_EQ(parsed.options.shape.packetsPerSecond, teletext::kDefaultPacketsPerSecond);
+  EXPECT_EQ(parsed.options.shape.packetsPerSecond, source::kDefaultPacketsPerSecond);
   EXPECT_FALSE(parsed.options.shape.faults);
   EXPECT_FALSE(parsed.options.shape.trace);
   EXPECT_FALSE(parsed.options.zoom);

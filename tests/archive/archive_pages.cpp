@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "source/t42_reader.h"
 #include "support/files.h"
 #include "teletext/national_region.h"
-#include "teletext/t42_reader.h"
 
 namespace support {
 namespace {
@@ -39,7 +39,7 @@ std::vector<archive::ArchivedPage> RecordedPages(const std::filesystem::path& t4
   const Bytes bytes = ReadAll(t42);
   std::vector<archive::ArchivedPage> pages;
   for (const BroadcastPage& broadcast :
-       AssemblePages(teletext::ReadT42(bytes, std::chrono::milliseconds(5)))) {
+       AssemblePages(source::ReadT42(bytes, std::chrono::milliseconds(5)))) {
     archive::ArchivedPage page;
     page.page = broadcast.number;
     page.subcode = broadcast.subcode;
@@ -52,9 +52,9 @@ std::vector<archive::ArchivedPage> RecordedPages(const std::filesystem::path& t4
   return pages;
 }
 
-std::vector<archive::ArchivedPage> TtiPages(const teletext::TtiPage& tti) {
+std::vector<archive::ArchivedPage> TtiPages(const source::TtiPage& tti) {
   std::vector<archive::ArchivedPage> pages;
-  for (const teletext::TtiSubpage& subpage : tti.subpages) {
+  for (const source::TtiSubpage& subpage : tti.subpages) {
     archive::ArchivedPage page;
     page.page = tti.number;
     page.subcode = subpage.subcode;
@@ -71,8 +71,8 @@ std::vector<archive::ArchivedPage> TtiPages(const teletext::TtiPage& tti) {
 
 std::vector<archive::ArchivedPage> TtiPages(const std::filesystem::path& tti) {
   const Bytes bytes = ReadAll(tti);
-  const auto parsed = teletext::ParseTti(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const auto parsed =
+      source::ParseTti(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return parsed.pages.empty() ? std::vector<archive::ArchivedPage>{}
                               : TtiPages(parsed.pages.front());
 }

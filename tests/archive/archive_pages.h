@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "archive/archived_page.h"
+#include "source/tti_reader.h"
 #include "support/broadcast_pages.h"
-#include "teletext/tti_reader.h"
 
 namespace support {
 
@@ -22,7 +22,7 @@ std::vector<archive::ArchivedPage> RecordedPages(const std::filesystem::path& t4
 // The subpages of a TTI file's first page as a capture would keep them: the rows it has, spaces
 // elsewhere, control bits and national option from PS.
 std::vector<archive::ArchivedPage> TtiPages(const std::filesystem::path& tti);
-std::vector<archive::ArchivedPage> TtiPages(const teletext::TtiPage& page);
+std::vector<archive::ArchivedPage> TtiPages(const source::TtiPage& page);
 
 // The page's bytes with bit 7 cleared, as a reader gives them back.
 std::array<std::uint8_t, 960> SevenBit(const archive::ArchivedPage& page);

@@ -2,10 +2,10 @@
 
 #include "archive/exporters.h"
 #include "archive_pages.h"
+#include "source/t42_reader.h"
 #include "support/recorded_data_test.h"
 #include "teletext/hamming.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
 
 #ifdef TELETEXTE_HAVE_ZVBI
 #include "support/zvbi_decoder.h"
@@ -17,7 +17,7 @@ using archive::ArchivedPage;
 using archive::ExportFormat;
 
 std::vector<teletext::Packet> Packets(const std::vector<std::uint8_t>& bytes) {
-  return teletext::ReadT42(bytes, std::chrono::milliseconds(5));
+  return source::ReadT42(bytes, std::chrono::milliseconds(5));
 }
 
 // Our reader takes a page as whole once the next header ends it: a time-filling header does.

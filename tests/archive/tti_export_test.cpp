@@ -17,7 +17,7 @@ std::string ExportTti(const std::vector<ArchivedPage>& pages) {
 // Read back by our TTI reader: one page, the same subpages with the same bytes, control bits and
 // national option.
 void ExpectReadBack(const std::vector<ArchivedPage>& pages) {
-  const teletext::TtiParse parsed = teletext::ParseTti(ExportTti(pages));
+  const source::TtiParse parsed = source::ParseTti(ExportTti(pages));
   ASSERT_EQ(parsed.pages.size(), 1u) << parsed.error;
   const auto read = support::TtiPages(parsed.pages[0]);
   ASSERT_EQ(read.size(), pages.size());

@@ -5,10 +5,10 @@
 
 #include "chip/faulty_bus.h"
 #include "engine_run.h"
+#include "source/demo_service.h"
 #include "support/bus_bit_counter.h"
 #include "support/demo_service_on.h"
 #include "support/fake_driver.h"
-#include "teletext/demo_service.h"
 
 namespace {
 
@@ -41,19 +41,20 @@ TEST_P(BusFailure, StopsTheEngineWithAReasonAndTriesAgainNowAndThen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, BusFailure,
-    testing::Values(
-        Failure{"StartRefused",
-                [](support::FakeDriver& d) { d.startResult = decoder::kBusUnavailable; }},
-        Failure{"AddressNotAcknowledged",
-                [](support::FakeDriver& d) {
-                  d.addressResults[decoder::kDecoderWriteAddress] = decoder::kNotAcknowledged;
-                }},
-        Failure{"TransferFailed", [](support::FakeDriver& d) { d.transfersFail = true; }}),
+    testing::Values(Failure{"StartRefused",
+                            [](support::FakeDriver& d) { d.startResult = bus::kBusUnavailable; }},
+                    Failure{"AddressNotAcknowledged",
+                            [](support::FakeDriver& d) {
+                              d.addressResults[decoder::kDecoderWriteAddress] =
+                                  bus::kNotAcknowledged;
+                            }},
+                    Failure{"TransferFailed",
+                            [](support::FakeDriver& d) { d.transfersFail = true; }}),
     [](const testing::TestParamInfo<Failure>& param) { return param.param.name; });
 
 TEST(BusFailureMidHarvest, TheEngineResumesWhenTheChipAnswersAgainAndFinishes) {
   EngineRun run(
-      teletext::MakeDemoService([] { return std::chrono::system_clock::from_time_t(1727119964); }));
+      source::MakeDemoService([] { return std::chrono::system_clock::from_time_t(1727119964); }));
   ASSERT_TRUE(run.RunUntil([&] { return run.engine.Cache().Pages().size() >= 3; }, 120s));
 
   run.board.driver.SetStartFails(true);

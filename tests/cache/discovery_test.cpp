@@ -8,20 +8,19 @@
 #include <set>
 
 #include "engine_run.h"
+#include "source/open_source.h"
+#include "source/t42_reader.h"
 #include "support/broadcast_pages.h"
 #include "support/files.h"
 #include "support/recorded_data_test.h"
-#include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
 
 namespace {
 
 using cache::PageKey;
 using cachetest::EngineRun;
 
-const std::chrono::nanoseconds kSpacing =
-    teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
+const std::chrono::nanoseconds kSpacing = source::PacketSpacing(source::kDefaultPacketsPerSecond);
 
 class FrenchServiceTest : public support::RecordedDataTest {
  protected:
@@ -29,7 +28,7 @@ class FrenchServiceTest : public support::RecordedDataTest {
     RecordedDataTest::SetUp();
     if (IsSkipped()) return;
     path_ = DataDir() / "t42/arte-tnt-fr.t42";
-    const auto packets = teletext::ReadT42(support::ReadAll(path_), kSpacing);
+    const auto packets = source::ReadT42(support::ReadAll(path_), kSpacing);
     cycle_ = kSpacing * static_cast<std::int64_t>(packets.size());
     pages_ = support::AssemblePages(packets);
     // Live pages (subtitles, news) change between transmissions: the cache may hold any
@@ -73,7 +72,7 @@ class FrenchServiceTest : public support::RecordedDataTest {
 };
 
 TEST_F(FrenchServiceTest, MapsAndCachesExactlyThePagesTheRecordingCarries) {
-  teletext::OpenedSource opened = teletext::OpenSource(path_);
+  source::OpenedSource opened = source::OpenSource(path_);
   ASSERT_TRUE(opened.source) << opened.error;
   EngineRun run(std::move(opened.source));
 
@@ -117,7 +116,7 @@ TEST_F(FrenchServiceTest, MapsAndCachesExactlyThePagesTheRecordingCarries) {
 // Once the engine says it knows the service, + and - in the window step through its map's pages
 // alone: none of the recording's may be missing then.
 TEST_F(FrenchServiceTest, KnowsTheServiceOnlyOnceItsMapHoldsEveryPage) {
-  teletext::OpenedSource opened = teletext::OpenSource(path_);
+  source::OpenedSource opened = source::OpenSource(path_);
   ASSERT_TRUE(opened.source) << opened.error;
   EngineRun run(std::move(opened.source));
   ASSERT_TRUE(run.RunUntil([&] { return run.engine.KnowsService(); }, 20 * cycle_));

@@ -2,8 +2,7 @@
 
 namespace cachetest {
 
-EngineRun::EngineRun(std::unique_ptr<teletext::PacketSource> source,
-                     cache::HarvestSettings settings)
+EngineRun::EngineRun(std::unique_ptr<source::PacketSource> source, cache::HarvestSettings settings)
     : board(std::move(source)),
       engine(
           board.driver, [this] { return board.clock.Now(); }, settings) {}

@@ -17,7 +17,7 @@ inline constexpr std::chrono::milliseconds kStepInterval{20};
 // A board on a manual clock with the engine on its bus, as the program would run it beside the
 // user's own commands.
 struct EngineRun {
-  explicit EngineRun(std::unique_ptr<teletext::PacketSource> source,
+  explicit EngineRun(std::unique_ptr<source::PacketSource> source,
                      cache::HarvestSettings settings = {});
 
   // One step, then the clock moves on by kStepInterval.

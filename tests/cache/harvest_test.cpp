@@ -10,10 +10,10 @@
 #include <string>
 
 #include "engine_run.h"
+#include "source/demo_pages.h"
+#include "source/open_source.h"
 #include "support/demo_service_on.h"
 #include "support/recorded_data_test.h"
-#include "teletext/demo_pages.h"
-#include "teletext/open_source.h"
 #include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
 
@@ -35,7 +35,7 @@ std::string Padded(std::string text) {
 TEST(DemoHarvest, EverySubpageOfEveryPageEndsUpCachedWithItsText) {
   EngineRun run(support::DemoServiceStill());
   std::set<PageKey> expected;
-  const auto pages = teletext::DemoPages();
+  const auto pages = source::DemoPages();
   for (const auto& page : pages) {
     const int number = teletext::HeaderPage(page.number);
     const int count = static_cast<int>(page.subpages.size());
@@ -100,7 +100,7 @@ TEST_F(TeefaxHarvest, EveryRotatingSubpageEndsUpCached) {
   const auto folder = DataDir() / "tti/teefax";
   const std::set<PageKey> expected = TtiSubpages(folder);
   ASSERT_GT(expected.size(), 20u);
-  teletext::OpenedSource opened = teletext::OpenSource(folder);
+  source::OpenedSource opened = source::OpenSource(folder);
   ASSERT_TRUE(opened.source) << opened.error;
   EngineRun run(std::move(opened.source));
   const auto cachedKeys = [&] {
@@ -121,7 +121,7 @@ TEST_F(TeefaxHarvest, KnowsTheServiceOnlyOnceItsMapHoldsEveryPage) {
   const auto folder = DataDir() / "tti/teefax";
   std::set<int> expected;
   for (const PageKey& key : TtiSubpages(folder)) expected.insert(key.page);
-  teletext::OpenedSource opened = teletext::OpenSource(folder);
+  source::OpenedSource opened = source::OpenSource(folder);
   ASSERT_TRUE(opened.source) << opened.error;
   EngineRun run(std::move(opened.source));
   ASSERT_TRUE(run.RunUntil([&] { return run.engine.KnowsService(); }, 300s));
@@ -132,7 +132,7 @@ TEST_F(TeefaxHarvest, KnowsTheServiceOnlyOnceItsMapHoldsEveryPage) {
 
 // Page 150 between time-filling headers, one transmission a second, each header with its own
 // clock: the header changes every time, the text only when told.
-std::unique_ptr<teletext::PacketSource> PageLoop(const std::string& text) {
+std::unique_ptr<source::PacketSource> PageLoop(const std::string& text) {
   std::vector<teletext::Packet> packets;
   for (int second = 0; second < 2; ++second) {
     const std::string clock = "12:00:0" + std::to_string(second);

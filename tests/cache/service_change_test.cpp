@@ -8,9 +8,9 @@
 
 #include "cache/service_watch.h"
 #include "engine_run.h"
+#include "source/open_source.h"
 #include "support/recorded_data_test.h"
 #include "support/small_service.h"
-#include "teletext/open_source.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(ServiceName, OnlyAnotherNameMakesAnotherService) {
 }
 
 // 23:59:00 on a Monday, plus the board's time (the run is read only once it plays).
-teletext::WallClock BeforeMidnight(const EngineRun* run) {
+source::WallClock BeforeMidnight(const EngineRun* run) {
   const auto monday = std::chrono::system_clock::from_time_t(1727135940);  // 2024-09-23 23:59 UTC
   return [run, monday] {
     return monday +
@@ -99,11 +99,11 @@ std::optional<std::string> CachedText(const EngineRun& run, int page) {
 class ServiceChange : public testing::Test {
  protected:
   // Two services alike in everything but their name: 433 in both, 101 only in the first.
-  std::unique_ptr<teletext::PacketSource> First() {
+  std::unique_ptr<source::PacketSource> First() {
     return support::SmallService({{0x100, "INDEX A"}, {0x101, "ONLY A"}, {0x433, "FRENCH A"}},
                                  "%%#\x06Premiere\x07%%a %d/%m\x03%H:%M:%S", BeforeMidnight(&run));
   }
-  std::unique_ptr<teletext::PacketSource> Second() {
+  std::unique_ptr<source::PacketSource> Second() {
     return support::SmallService({{0x100, "INDEX B"}, {0x433, "TEEFAX B"}},
                                  "%%#\x06Teefax\x07   %%a %d/%m\x03%H:%M:%S", BeforeMidnight(&run));
   }
@@ -149,7 +149,7 @@ class RecordedServiceChange : public support::RecordedDataTest {};
 TEST_F(RecordedServiceChange, ABroadcastKeepsItsMapWhileItPlays) {
   for (const char* recording : {"ts/tsduck-test-012-arte-fr.ts", "ts/tsduck-test-143-swedish.ts"}) {
     SCOPED_TRACE(recording);
-    teletext::OpenedSource opened = teletext::OpenSource(DataDir() / recording);
+    source::OpenedSource opened = source::OpenSource(DataDir() / recording);
     ASSERT_TRUE(opened.source) << opened.error;
     EngineRun run(std::move(opened.source), {.newServiceOnNewName = true});
     std::optional<std::pair<PageKey, cache::Time>> first;

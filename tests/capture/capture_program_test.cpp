@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "capture_run.h"
+#include "source/demo_pages.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
-#include "teletext/demo_pages.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -41,10 +41,9 @@ TEST(CaptureProgramTest, TheDemosPage102ComesWithEverySubpage) {
   const auto folder = RunFolder(out.Path());
   ASSERT_FALSE(folder.empty());
 
-  const auto pages = teletext::DemoPages();
-  const auto page102 = std::find_if(pages.begin(), pages.end(), [](const teletext::DemoPage& page) {
-    return page.number == 102;
-  });
+  const auto pages = source::DemoPages();
+  const auto page102 = std::find_if(
+      pages.begin(), pages.end(), [](const source::DemoPage& page) { return page.number == 102; });
   ASSERT_NE(page102, pages.end());
   ASSERT_GT(page102->subpages.size(), 1u);
   std::vector<std::string> expected;

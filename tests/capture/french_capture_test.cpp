@@ -7,12 +7,12 @@
 
 #include "capture/page_list.h"
 #include "capture_run.h"
+#include "source/t42_reader.h"
 #include "support/broadcast_pages.h"
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string FileOf(int page, int subcode) {
 
 TEST_F(FrenchCaptureTest, CapturesExactlyThePagesTheRecordingCarries) {
   const auto path = DataDir() / "t42/arte-tnt-fr.t42";
-  const auto packets = teletext::ReadT42(support::ReadAll(path), teletext::PacketSpacing(175));
+  const auto packets = source::ReadT42(support::ReadAll(path), source::PacketSpacing(175));
   // Live pages change between transmissions: any transmission's text counts.
   std::map<std::string, std::set<std::string>> versions;
   for (std::size_t end = 1; end <= packets.size(); ++end) {

@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "decoder/registers.h"
+#include "source/demo_service.h"
 #include "support/board.h"
-#include "teletext/demo_service.h"
 #include "teletext/french_text.h"
 #include "teletext/t42_packet.h"
 
@@ -37,7 +37,7 @@ TEST(BoardStart, DemoServiceShowsTheIndexWithALiveClockWhenWarmAndNothingWhenCol
   for (const BoardStart start : {BoardStart::kWarm, BoardStart::kCold}) {
     const bool warm = start == BoardStart::kWarm;
     SCOPED_TRACE(warm ? "warm" : "cold");
-    Board board(teletext::MakeDemoService(), start);
+    Board board(source::MakeDemoService(), start);
     const Page page = StartUpCapture(board);
     EXPECT_EQ(page[decoder::kArrivalColumn], decoder::kPageFoundMark);
     EXPECT_EQ(Row(page, 0).substr(8, 3), warm ? "100" : "   ");
@@ -50,7 +50,7 @@ TEST(BoardStart, DemoServiceShowsTheIndexWithALiveClockWhenWarmAndNothingWhenCol
 // The program's own board is the warm one.
 TEST(BoardStart, SteadyClockBoardIsWarmUnlessAskedCold) {
   for (const bool cold : {false, true}) {
-    chip::EmulatedDriver driver(teletext::MakeDemoService(),
+    chip::EmulatedDriver driver(source::MakeDemoService(),
                                 cold ? BoardStart::kCold : BoardStart::kWarm);
     page::PageState state;
     decoder::Decoder program(driver, state);
@@ -117,7 +117,7 @@ TEST(BoardStart, WarmBoardOnAServiceOfPage100AloneStillStarts) {
 // A recording of hours read as it plays does not know its length before its first pass: the warm
 // board takes its first minute, then page 100, and reads no further.
 TEST(BoardStart, WarmBoardOnARecordingOfUnknownLengthTakesItsFirstMinute) {
-  class LongRecording : public teletext::PacketSource {
+  class LongRecording : public source::PacketSource {
    public:
     teletext::Packet Next() override {
       const long long n = taken++;
@@ -129,7 +129,7 @@ TEST(BoardStart, WarmBoardOnARecordingOfUnknownLengthTakesItsFirstMinute) {
       packet.at = kSpacing * n;
       return packet;
     }
-    std::chrono::nanoseconds CycleLength() const override { return teletext::kCycleNotYetKnown; }
+    std::chrono::nanoseconds CycleLength() const override { return source::kCycleNotYetKnown; }
     std::string Description() const override { return "longue"; }
     long long taken = 0;
   };

@@ -13,7 +13,7 @@ namespace {
 using chiptest::Board;
 using std::chrono::milliseconds;
 
-std::unique_ptr<teletext::PacketSource> SmallService() {
+std::unique_ptr<source::PacketSource> SmallService() {
   return chiptest::Loop({teletext::MakeHeader({.magazine = 1}, "PETIT SERVICE"),
                          teletext::MakeRow(1, 1, "une ligne")},
                         milliseconds(20));

@@ -11,7 +11,7 @@ using chiptest::Row;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-std::unique_ptr<teletext::PacketSource> Service(const char* name, const char* row) {
+std::unique_ptr<source::PacketSource> Service(const char* name, const char* row) {
   return chiptest::Loop({teletext::MakeHeader({.magazine = 1}, name), teletext::MakeRow(1, 1, row)},
                         milliseconds(20));
 }

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "decoder/registers.h"
+#include "source/demo_service.h"
 #include "support/board.h"
-#include "teletext/demo_service.h"
 #include "teletext/french_text.h"
 
 namespace {
@@ -14,9 +14,8 @@ using chiptest::Board;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-std::unique_ptr<teletext::PacketSource> Demo() {
-  return teletext::MakeDemoService(
-      [] { return std::chrono::system_clock::from_time_t(1727119964); });
+std::unique_ptr<source::PacketSource> Demo() {
+  return source::MakeDemoService([] { return std::chrono::system_clock::from_time_t(1727119964); });
 }
 
 TEST(DemoServiceChip, EveryIndexedPageArrivesWithinACycle) {
@@ -58,7 +57,7 @@ TEST(DemoServiceChip, WeatherPageRotatesItsSubpages) {
 }
 
 TEST(DemoServiceChip, SteadyClockDriverAnswersAtOnce) {
-  chip::EmulatedDriver driver(teletext::MakeDemoService());
+  chip::EmulatedDriver driver(source::MakeDemoService());
   page::PageState state;
   decoder::Decoder program(driver, state);
   ASSERT_TRUE(program.ProbeDecoder());

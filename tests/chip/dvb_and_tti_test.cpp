@@ -8,12 +8,12 @@
 #include <string>
 
 #include "decoder/registers.h"
+#include "source/open_source.h"
 #include "support/board.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
 #include "teletext/national_region.h"
 #include "teletext/national_sets.h"
-#include "teletext/open_source.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 std::unique_ptr<Board> Open(const std::filesystem::path& path) {
-  teletext::OpenedSource opened = teletext::OpenSource(path);
+  source::OpenedSource opened = source::OpenSource(path);
   EXPECT_TRUE(opened.source) << opened.error;
   if (!opened.source) return nullptr;
   return std::make_unique<Board>(std::move(opened.source));

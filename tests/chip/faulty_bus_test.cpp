@@ -7,8 +7,8 @@
 #include <bit>
 #include <sstream>
 
+#include "bus/tracing_driver.h"
 #include "decoder/registers.h"
-#include "decoder/tracing_driver.h"
 #include "support/board.h"
 #include "teletext/t42_packet.h"
 
@@ -18,7 +18,7 @@ using chiptest::Board;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-std::unique_ptr<teletext::PacketSource> SmallService() {
+std::unique_ptr<source::PacketSource> SmallService() {
   teletext::HeaderFields fields;
   return chiptest::Loop(
       {teletext::MakeHeader(fields, "PETIT SERVICE"), teletext::MakeRow(1, 1, "une ligne")},
@@ -71,7 +71,7 @@ TEST_P(EachFault, FailsTheCaptureItHitsAndIsCounted) {
   FaultyBoard rig(c.faults);
   rig.state.PageBuffer.fill(0x41);
   EXPECT_EQ(rig.bus.I2C_Start(), c.startResult);
-  EXPECT_EQ(rig.bus.I2C_Address(decoder::kDecoderWriteAddress), decoder::kNotAcknowledged);
+  EXPECT_EQ(rig.bus.I2C_Address(decoder::kDecoderWriteAddress), bus::kNotAcknowledged);
   rig.bus.I2C_Stop();
   EXPECT_TRUE(rig.bus.LastTransactionFailed());
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Nack", "nack=1", 0, &C::nackedAddresses, "2 adresses refusées", {}, {}},
         FaultCase{"Busy",
                   "busy=1",
-                  decoder::kBusInUse,
+                  bus::kBusInUse,
                   &C::busyStarts,
                   "2 démarrages refusés (bus occupé)",
                   {},
@@ -121,8 +121,8 @@ TEST(FaultyBus, WithoutFaultsEveryCallPassesThroughUnchanged) {
   FaultyBoard faulty("nack=0");
   std::ostringstream plainLog;
   std::ostringstream faultyLog;
-  decoder::TracingDriver plainTrace(plain.driver, plainLog);
-  decoder::TracingDriver faultyTrace(faulty.bus, faultyLog);
+  bus::TracingDriver plainTrace(plain.driver, plainLog);
+  bus::TracingDriver faultyTrace(faulty.bus, faultyLog);
   page::PageState plainState;
   decoder::Decoder plainDecoder(plainTrace, plainState);
   decoder::Decoder faultyDecoder(faultyTrace, faulty.state);

@@ -8,10 +8,10 @@
 
 #include "chip/faulty_bus.h"
 #include "decoder/registers.h"
+#include "source/demo_service.h"
 #include "support/board.h"
 #include "support/bus_bit_counter.h"
 #include "support/demo_service_on.h"
-#include "teletext/demo_service.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct LiveBoard {
   LiveBoard() { clock = &board.clock; }
 
   const chip::ManualClock* clock = nullptr;
-  Board board{teletext::MakeDemoService([this] {
+  Board board{source::MakeDemoService([this] {
     const auto elapsed = clock ? clock->Now() : std::chrono::nanoseconds(0);
     return std::chrono::system_clock::from_time_t(1727119964) +
            std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
@@ -129,7 +129,7 @@ TEST(LiveView, ANewRequestIsNotTakenForThePageBeforeNorCountedWithIt) {
 
 // A page of two subpages whose second one also goes out with a subcode byte that cannot be
 // corrected: the chip takes it, flagging that byte in row 25.
-std::unique_ptr<teletext::PacketSource> TwoSubpagesAndADamagedHeader() {
+std::unique_ptr<source::PacketSource> TwoSubpagesAndADamagedHeader() {
   std::vector<teletext::Packet> packets;
   for (const int subpage : {1, 2, 2}) {
     teletext::Packet header =

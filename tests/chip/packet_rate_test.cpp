@@ -6,9 +6,9 @@
 
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
+#include "source/demo_service.h"
+#include "source/open_source.h"
 #include "support/recorded_data_test.h"
-#include "teletext/demo_service.h"
-#include "teletext/open_source.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -21,7 +21,7 @@ using std::chrono::seconds;
 constexpr long long kLinePacketsPerSecond = 35 * 25;
 
 // A source claiming evenly spaced packets at any rate, which counts the packets taken from it.
-class ClaimingSource : public teletext::PacketSource {
+class ClaimingSource : public source::PacketSource {
  public:
   ClaimingSource(long long perSecond, long long& taken) : perSecond_(perSecond), taken_(taken) {}
 
@@ -79,7 +79,7 @@ TEST(PacketRate, AClaimBeyondTheLinesIsCutToThemAndCounted) {
 }
 
 // Ignored packets of a source over two minutes of clock, caught up with ten times a second.
-long long IgnoredOverTwoMinutes(std::unique_ptr<teletext::PacketSource> source) {
+long long IgnoredOverTwoMinutes(std::unique_ptr<source::PacketSource> source) {
   chip::ManualClock clock;
   chip::EmulatedDriver driver(std::move(source), clock);
   for (int step = 0; step < 1200; ++step) {
@@ -91,14 +91,14 @@ long long IgnoredOverTwoMinutes(std::unique_ptr<teletext::PacketSource> source) 
 }
 
 TEST(PacketRate, TheDemoServiceLosesNothing) {
-  EXPECT_EQ(IgnoredOverTwoMinutes(teletext::MakeDemoService()), 0);
+  EXPECT_EQ(IgnoredOverTwoMinutes(source::MakeDemoService()), 0);
 }
 
 class RecordedPacketRate : public support::RecordedDataTest {};
 
 TEST_F(RecordedPacketRate, TheRecordingsLoseNothing) {
   for (const char* file : {"ts/tsduck-test-012-arte-fr.ts", "t42/arte-tnt-fr.t42"}) {
-    teletext::OpenedSource opened = teletext::OpenSource(DataDir() / file);
+    source::OpenedSource opened = source::OpenSource(DataDir() / file);
     ASSERT_TRUE(opened.source) << opened.error;
     EXPECT_EQ(IgnoredOverTwoMinutes(std::move(opened.source)), 0) << file;
   }

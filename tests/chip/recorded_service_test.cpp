@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "decoder/registers.h"
+#include "source/open_source.h"
+#include "source/t42_reader.h"
 #include "support/board.h"
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "teletext/hamming.h"
-#include "teletext/open_source.h"
 #include "teletext/page_number.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ using chiptest::Board;
 using chiptest::Page;
 using teletext::Packet;
 
-const std::chrono::nanoseconds kSpacing =
-    teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond);
+const std::chrono::nanoseconds kSpacing = source::PacketSpacing(source::kDefaultPacketsPerSecond);
 
 // The recording, read independently of the source under test.
 class RecordedServiceTest : public support::RecordedDataTest {
@@ -29,12 +28,12 @@ class RecordedServiceTest : public support::RecordedDataTest {
     RecordedDataTest::SetUp();
     if (IsSkipped()) return;
     path_ = DataDir() / "t42/arte-tnt-fr.t42";
-    packets_ = teletext::ReadT42(support::ReadAll(path_), kSpacing);
+    packets_ = source::ReadT42(support::ReadAll(path_), kSpacing);
     ASSERT_EQ(packets_.size(), 6412u);
   }
 
   std::unique_ptr<Board> NewBoard(chip::BoardStart start = chip::BoardStart::kCold) {
-    teletext::OpenedSource opened = teletext::OpenSource(path_);
+    source::OpenedSource opened = source::OpenSource(path_);
     EXPECT_TRUE(opened.source) << opened.error;
     return std::make_unique<Board>(std::move(opened.source), start);
   }

@@ -73,7 +73,7 @@ Transcript RunOnBench(std::string_view name, int startResult) {
 class DecoderCommandTest : public testing::TestWithParam<Expectation> {};
 
 TEST_P(DecoderCommandTest, SendsExactlyTheseCalls) {
-  EXPECT_EQ(RunOnBench(GetParam().command, decoder::kAcknowledged), GetParam().transcript);
+  EXPECT_EQ(RunOnBench(GetParam().command, bus::kAcknowledged), GetParam().transcript);
 }
 
 // Failing transfers change none of the calls; every command then says it failed.
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DecoderCommandWithoutBusTest : public testing::TestWithParam<Expectation> {};
 
 TEST_P(DecoderCommandWithoutBusTest, SendsExactlyTheseCalls) {
-  EXPECT_EQ(RunOnBench(GetParam().command, decoder::kBusUnavailable), GetParam().transcript);
+  EXPECT_EQ(RunOnBench(GetParam().command, bus::kBusUnavailable), GetParam().transcript);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecoderCommands, CaptureFailingLeavesThePageAlone) {
   Bench bench;
   bench.state.PageBuffer.fill(0x41);
-  bench.driver.startResult = decoder::kBusUnavailable;
+  bench.driver.startResult = bus::kBusUnavailable;
   EXPECT_FALSE(bench.decoder.CapturePage());
   EXPECT_EQ(bench.state.PageBuffer[0], 0x41);
   EXPECT_EQ(bench.state.PageBuffer[959], 0x41);
@@ -187,7 +187,7 @@ TEST(DecoderCommands, CaptureFailingLeavesThePageAlone) {
 TEST(DecoderCommands, RefusedStartIsAFailedCommand) {
   for (const decodertest::Command& command : decodertest::kCommands) {
     Bench bench;
-    bench.driver.startResult = decoder::kBusInUse;
+    bench.driver.startResult = bus::kBusInUse;
     command.run(bench.decoder);
     // InitialiseDecoder has no start of its own: it goes on in the probe's transaction.
     EXPECT_EQ(bench.decoder.LastCommandFailed(), command.name != "Initialise") << command.name;
@@ -229,7 +229,7 @@ TEST(DecoderCommands, ProbeFindsTheDecoderAndLeavesTheTransactionOpen) {
 
 TEST(DecoderCommands, ProbeWithoutDecoderClosesTheTransaction) {
   Bench bench;
-  bench.driver.addressResults[0x22] = decoder::kNotAcknowledged;
+  bench.driver.addressResults[0x22] = bus::kNotAcknowledged;
   EXPECT_FALSE(bench.decoder.ProbeDecoder());
   EXPECT_EQ(bench.driver.transcript,
             (Transcript{"I2C_Init", "I2C_Start -> 0", "I2C_Address 0x22 -> 1", "I2C_Stop"}));
@@ -295,9 +295,9 @@ TEST(DecoderCommands, APlainRequestAfterASubpageClearsTheSubcodeDigitsOnce) {
 
   Bench failing;
   failing.decoder.RequestSubpage(102, 0x0002);
-  failing.driver.startResult = decoder::kBusInUse;
+  failing.driver.startResult = bus::kBusInUse;
   failing.decoder.RequestPage(100);
-  failing.driver.startResult = decoder::kAcknowledged;
+  failing.driver.startResult = bus::kAcknowledged;
   failing.driver.transcript.clear();
   failing.decoder.RequestPage(100);
   EXPECT_EQ(failing.driver.transcript, RequestTranscript("31 30 30 20 20", "19 10 10 00 00 00 00"))

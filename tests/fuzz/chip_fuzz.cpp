@@ -9,21 +9,21 @@
 #include "chip/bus_faults.h"
 #include "chip/clock.h"
 #include "fuzz_input.h"
-#include "teletext/recorded_source.h"
+#include "source/recorded_source.h"
 
 namespace {
 
 constexpr auto kSpacing = std::chrono::milliseconds(1);
 
 // count packets taken from the input, kSpacing apart, looping.
-std::unique_ptr<teletext::PacketSource> PacketsFrom(fuzz::Input& input, int count) {
+std::unique_ptr<source::PacketSource> PacketsFrom(fuzz::Input& input, int count) {
   std::vector<teletext::Packet> packets(count);
   for (int i = 0; i < count; ++i) {
     const auto bytes = input.Take(teletext::kPacketBytes);
     std::copy(bytes.begin(), bytes.end(), packets[i].bytes.begin());
     packets[i].at = kSpacing * i;
   }
-  return std::make_unique<teletext::RecordedSource>(std::move(packets), kSpacing * count, "fuzz");
+  return std::make_unique<source::RecordedSource>(std::move(packets), kSpacing * count, "fuzz");
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   board.hold = [&clock](std::chrono::nanoseconds held) { clock.Advance(held); };
   const chip::BuiltBoard built =
       chip::BuildBoardOn(PacketsFrom(input, 1 + shape % 16), "fuzz", board, clock);
-  decoder::I2cDriver& driver = built.board->Driver();
+  bus::I2cDriver& driver = built.board->Driver();
   driver.I2C_Init();
   std::array<std::uint8_t, 1100> buffer{};
   while (input.Remaining() > 0) {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "memory_file.h"
-#include "teletext/open_source.h"
+#include "source/open_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::MemoryFile file({data, size});
-  const teletext::OpenedSource opened = teletext::OpenSource(file.Path());
+  const source::OpenedSource opened = source::OpenSource(file.Path());
   if (!opened.source) {
     if (opened.error.empty()) std::abort();
     return 0;

@@ -2,9 +2,9 @@
 // what was read, recordings.
 #include <cstdlib>
 
+#include "source/t42_reader.h"
 #include "teletext/hamming.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size && i < 64; ++i) CheckHamming(data[i]);
   const std::size_t whole = size - size % teletext::kPacketBytes;
   const std::vector<teletext::Packet> packets =
-      teletext::ReadT42({data, whole}, std::chrono::milliseconds(1));
-  teletext::CountT42(packets);
+      source::ReadT42({data, whole}, std::chrono::milliseconds(1));
+  source::CountT42(packets);
   for (const teletext::Packet& packet : packets) {
     const auto address = teletext::DecodeAddress(packet);
     if (!address) continue;

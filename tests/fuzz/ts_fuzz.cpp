@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "fuzz_input.h"
-#include "teletext/ts_reader.h"
+#include "source/ts_reader.h"
 
 namespace {
 
 struct Outcome {
-  std::vector<teletext::TsTeletextStream> streams;
+  std::vector<source::TsTeletextStream> streams;
   long long transportPackets, syncLosses, damagedPackets, continuityErrors;
 
   bool operator==(const Outcome& other) const {
@@ -30,7 +30,7 @@ struct Outcome {
   }
 };
 
-Outcome OutcomeOf(const teletext::TsTeletextReader& reader) {
+Outcome OutcomeOf(const source::TsTeletextReader& reader) {
   return {reader.Streams(), reader.transportPackets(), reader.syncLosses(), reader.damagedPackets(),
           reader.continuityErrors()};
 }
@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < cutCount; ++i) cuts[i] = input.Byte();
   const std::span<const std::uint8_t> stream = input.Rest();
 
-  teletext::TsTeletextReader whole;
+  source::TsTeletextReader whole;
   whole.Feed(stream);
   whole.Finish();
 
-  teletext::TsTeletextReader pieces;
+  source::TsTeletextReader pieces;
   std::size_t position = 0;
   for (int turn = 0; position < stream.size(); ++turn) {
     const std::size_t piece =
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pieces.Finish();
 
   if (!(OutcomeOf(whole) == OutcomeOf(pieces))) std::abort();
-  teletext::LooksLikeTransportStream(stream);
+  source::LooksLikeTransportStream(stream);
   return 0;
 }

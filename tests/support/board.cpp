@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "decoder/registers.h"
-#include "teletext/recorded_source.h"
+#include "source/recorded_source.h"
 
 namespace chiptest {
 
-Board::Board(std::unique_ptr<teletext::PacketSource> source, chip::BoardStart start)
+Board::Board(std::unique_ptr<source::PacketSource> source, chip::BoardStart start)
     : built(chip::BuildBoardOn(std::move(source), "essai", chip::StartingAs(start), clock).board),
       driver(*built->Emulated()) {
   decoder.ProbeDecoder();
@@ -58,12 +58,12 @@ void Board::WriteRegisters(const std::vector<std::uint8_t>& bytes) {
   driver.I2C_Stop();
 }
 
-std::unique_ptr<teletext::PacketSource> Loop(std::vector<teletext::Packet> packets,
-                                             std::chrono::nanoseconds spacing) {
+std::unique_ptr<source::PacketSource> Loop(std::vector<teletext::Packet> packets,
+                                           std::chrono::nanoseconds spacing) {
   for (std::size_t i = 0; i < packets.size(); ++i)
     packets[i].at = spacing * static_cast<std::int64_t>(i);
   const auto cycle = spacing * static_cast<std::int64_t>(packets.size());
-  return std::make_unique<teletext::RecordedSource>(std::move(packets), cycle, "essai");
+  return std::make_unique<source::RecordedSource>(std::move(packets), cycle, "essai");
 }
 
 std::string Stripped(const std::uint8_t* bytes, int count) {

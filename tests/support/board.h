@@ -12,7 +12,7 @@
 #include "chip/emulated_driver.h"
 #include "decoder/decoder.h"
 #include "page/page_state.h"
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace chiptest {
 
@@ -23,7 +23,7 @@ using Page = std::array<std::uint8_t, page::kPageBytes>;
 // start; a warm one has been receiving for a cycle or more with page 100 requested.
 class Board {
  public:
-  explicit Board(std::unique_ptr<teletext::PacketSource> source,
+  explicit Board(std::unique_ptr<source::PacketSource> source,
                  chip::BoardStart start = chip::BoardStart::kCold);
 
   // Moves the clock to t after construction (never back).
@@ -52,8 +52,8 @@ class Board {
 };
 
 // A synthetic recording: packets one every spacing, looping.
-std::unique_ptr<teletext::PacketSource> Loop(std::vector<teletext::Packet> packets,
-                                             std::chrono::nanoseconds spacing);
+std::unique_ptr<source::PacketSource> Loop(std::vector<teletext::Packet> packets,
+                                           std::chrono::nanoseconds spacing);
 
 // The bytes a page memory row holds for 40 received characters: parity removed.
 std::string Stripped(const std::uint8_t* bytes, int count);

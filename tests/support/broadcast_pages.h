@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "page/page_state.h"
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace support {
 

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "decoder/i2c_driver.h"
+#include "bus/i2c_driver.h"
 
 namespace support {
 
 // A driver in front of another that counts what goes on the wire in bit times of the bus: 9 per
 // byte (address bytes included, with their acknowledge) and 2 per start, repeated start or stop.
-class BusBitCounter : public decoder::I2cDriver {
+class BusBitCounter : public bus::I2cDriver {
  public:
-  explicit BusBitCounter(decoder::I2cDriver& inner) : inner_(inner) {}
+  explicit BusBitCounter(bus::I2cDriver& inner) : inner_(inner) {}
 
   void I2C_Init() override { inner_.I2C_Init(); }
   int I2C_Start() override { return inner_.I2C_Start(); }
@@ -38,7 +38,7 @@ class BusBitCounter : public decoder::I2cDriver {
   long long Bits() const { return bits_; }
 
  private:
-  decoder::I2cDriver& inner_;
+  bus::I2cDriver& inner_;
   long long bits_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "teletext/demo_service.h"
+#include "source/demo_service.h"
 
 namespace support {
 namespace {
@@ -11,14 +11,14 @@ const auto kMonday = std::chrono::system_clock::from_time_t(1727119964);
 
 }  // namespace
 
-std::unique_ptr<teletext::PacketSource> DemoServiceOn(const chip::Clock& clock) {
-  return teletext::MakeDemoService([&clock] {
+std::unique_ptr<source::PacketSource> DemoServiceOn(const chip::Clock& clock) {
+  return source::MakeDemoService([&clock] {
     return kMonday + std::chrono::duration_cast<std::chrono::system_clock::duration>(clock.Now());
   });
 }
 
-std::unique_ptr<teletext::PacketSource> DemoServiceStill() {
-  return teletext::MakeDemoService([] { return kMonday; });
+std::unique_ptr<source::PacketSource> DemoServiceStill() {
+  return source::MakeDemoService([] { return kMonday; });
 }
 
 }  // namespace support

@@ -1,45 +1,45 @@
 #include "support/fake_driver.h"
 
-#include "decoder/tracing_driver.h"
+#include "bus/tracing_driver.h"
 
 namespace support {
 
 void FakeDriver::I2C_Init() {
-  transcript.push_back(decoder::TraceInit());
+  transcript.push_back(bus::TraceInit());
 }
 
 int FakeDriver::I2C_Start() {
-  transcript.push_back(decoder::TraceStart(startResult));
+  transcript.push_back(bus::TraceStart(startResult));
   transactionFailed_ =
-      startResult != decoder::kAcknowledged || failingTransactions.contains(++transactions_);
+      startResult != bus::kAcknowledged || failingTransactions.contains(++transactions_);
   return startResult;
 }
 
 int FakeDriver::I2C_Address(int address) {
   const auto found = addressResults.find(address);
-  const int result = found == addressResults.end() ? decoder::kAcknowledged : found->second;
-  transcript.push_back(decoder::TraceAddress(address, result));
-  if (result != decoder::kAcknowledged) transactionFailed_ = true;
+  const int result = found == addressResults.end() ? bus::kAcknowledged : found->second;
+  transcript.push_back(bus::TraceAddress(address, result));
+  if (result != bus::kAcknowledged) transactionFailed_ = true;
   return result;
 }
 
 void FakeDriver::I2C_Send(int count, const std::uint8_t* bytes) {
-  transcript.push_back(decoder::TraceSend(count, bytes));
+  transcript.push_back(bus::TraceSend(count, bytes));
 }
 
 void FakeDriver::I2C_Read(int count, std::uint8_t* buffer) {
   for (int i = 0; i < count; ++i) {
     buffer[i] = readPosition_ < readData.size() ? readData[readPosition_++] : 0xEE;
   }
-  transcript.push_back(decoder::TraceRead(count, buffer));
+  transcript.push_back(bus::TraceRead(count, buffer));
 }
 
 void FakeDriver::I2C_Stop() {
-  transcript.push_back(decoder::TraceStop());
+  transcript.push_back(bus::TraceStop());
 }
 
 std::string FakeDriver::I2C_Info() {
-  transcript.push_back(decoder::TraceInfo());
+  transcript.push_back(bus::TraceInfo());
   return "fake driver";
 }
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "decoder/i2c_driver.h"
+#include "bus/i2c_driver.h"
 
 namespace support {
 
 // A driver that answers from a script and keeps a transcript of every call, one line each in
 // the trace format.
-class FakeDriver : public decoder::I2cDriver {
+class FakeDriver : public bus::I2cDriver {
  public:
   // Result of every I2C_Start.
-  int startResult = decoder::kAcknowledged;
+  int startResult = bus::kAcknowledged;
   // Result of I2C_Address per address; kAcknowledged where not set.
   std::map<int, int> addressResults;
   // Bytes handed out by I2C_Read, in order; past their end reads give 0xEE.

@@ -3,22 +3,22 @@
 #include <cstdio>
 #include <utility>
 
-#include "teletext/tti_reader.h"
-#include "teletext/tti_source.h"
+#include "source/tti_reader.h"
+#include "source/tti_source.h"
 
 namespace support {
 
-std::unique_ptr<teletext::PacketSource> SmallService(const std::vector<SmallPage>& pages,
-                                                     std::string headerTemplate,
-                                                     teletext::WallClock wallClock) {
+std::unique_ptr<source::PacketSource> SmallService(const std::vector<SmallPage>& pages,
+                                                   std::string headerTemplate,
+                                                   source::WallClock wallClock) {
   std::string tti;
   for (const SmallPage& page : pages) {
     char number[16];
     std::snprintf(number, sizeof number, "%03X00", static_cast<unsigned>(page.number));
     tti += "PN," + std::string(number) + "\r\nSC,0000\r\nPS,8000\r\nOL,1," + page.text + "\r\n";
   }
-  return teletext::MakeTtiSource(teletext::ParseTti(tti).pages, std::move(headerTemplate), "essai",
-                                 std::move(wallClock));
+  return source::MakeTtiSource(source::ParseTti(tti).pages, std::move(headerTemplate), "essai",
+                               std::move(wallClock));
 }
 
 }  // namespace support

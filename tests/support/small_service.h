@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "teletext/packet_source.h"
-#include "teletext/wall_clock.h"
+#include "source/packet_source.h"
+#include "source/wall_clock.h"
 
 namespace support {
 
@@ -17,9 +17,9 @@ struct SmallPage {
 };
 
 // A service of a few pages played as TTI pages are, under the header template given (see
-// teletext::ExpandHeaderTemplate), its date and clock from `wallClock`.
-std::unique_ptr<teletext::PacketSource> SmallService(const std::vector<SmallPage>& pages,
-                                                     std::string headerTemplate,
-                                                     teletext::WallClock wallClock);
+// source::ExpandHeaderTemplate), its date and clock from `wallClock`.
+std::unique_ptr<source::PacketSource> SmallService(const std::vector<SmallPage>& pages,
+                                                   std::string headerTemplate,
+                                                   source::WallClock wallClock);
 
 }  // namespace support

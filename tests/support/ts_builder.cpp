@@ -15,7 +15,7 @@ std::uint8_t Reversed(std::uint8_t byte) {
 }
 
 // A teletext descriptor entry: language, type and magazine, page tens and units.
-Bytes Entry(const teletext::TeletextLanguage& language) {
+Bytes Entry(const source::TeletextLanguage& language) {
   const int magazine = language.page / 100 % 8, tens = language.page / 10 % 10;
   return {static_cast<std::uint8_t>(language.code.at(0)),
           static_cast<std::uint8_t>(language.code.at(1)),

@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "source/packet_source.h"
+#include "source/ts_reader.h"
 #include "support/files.h"
-#include "teletext/packet_source.h"
-#include "teletext/ts_reader.h"
 
 namespace tstest {
 
@@ -16,12 +16,12 @@ inline constexpr int kPmtPid = 0x100;
 // A teletext stream as the PMT lists it: by default French, initial page 100.
 struct PmtStream {
   PmtStream(int pidIn) : pid(pidIn) {}  // implicit: a bare PID is the usual stream
-  PmtStream(int pidIn, std::vector<teletext::TeletextLanguage> languagesIn)
+  PmtStream(int pidIn, std::vector<source::TeletextLanguage> languagesIn)
       : pid(pidIn), languages(std::move(languagesIn)) {}
 
   int pid;
-  std::vector<teletext::TeletextLanguage> languages = {
-      {"fra", teletext::TeletextType::kInitialPage, 100}};
+  std::vector<source::TeletextLanguage> languages = {
+      {"fra", source::TeletextType::kInitialPage, 100}};
 };
 
 // A small transport stream built in code: PAT, PMT, then PES of teletext data units.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "teletext/packet_source.h"
+#include "source/packet_source.h"
 
 namespace support {
 

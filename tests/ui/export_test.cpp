@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
+#include "source/t42_reader.h"
 #include "support/fake_driver.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
 #include "window_fixture.h"
 
 namespace {
@@ -87,8 +87,7 @@ TEST_F(Export, EachFormatWritesThePageShownUnderTheNameGiven) {
       << "the page's letters, the window's French set";
   const QImage png(uitest::NameOf(folder / "page.png"), "PNG");
   EXPECT_EQ(png.size(), QSize(480, 250));
-  const auto packets =
-      teletext::ReadT42(ReadAll(folder / "page.t42"), std::chrono::milliseconds(5));
+  const auto packets = source::ReadT42(ReadAll(folder / "page.t42"), std::chrono::milliseconds(5));
   ASSERT_EQ(packets.size(), 24u);
   const teletext::HeaderFields header = teletext::DecodeHeader(packets[0]).fields;
   EXPECT_EQ(header.magazine, 1);

@@ -190,7 +190,7 @@ TEST_F(HarvestWindow, PausesForARangeCaptureAndStopsWhenTurnedOff) {
 // The window's source changed as "Fichier" changes it, the board given the next service.
 class NextServiceTuner : public ui::SourceTuner {
  public:
-  NextServiceTuner(chip::EmulatedDriver& chip, std::unique_ptr<teletext::PacketSource> next)
+  NextServiceTuner(chip::EmulatedDriver& chip, std::unique_ptr<source::PacketSource> next)
       : chip_(chip), next_(std::move(next)) {}
   std::string TuneRecording(const std::filesystem::path&) override {
     chip_.ChangeSource(std::move(next_));
@@ -200,7 +200,7 @@ class NextServiceTuner : public ui::SourceTuner {
 
  private:
   chip::EmulatedDriver& chip_;
-  std::unique_ptr<teletext::PacketSource> next_;
+  std::unique_ptr<source::PacketSource> next_;
 };
 
 // Two small services in the same template: 433 in both, 101 and 1F0 only in the first.
@@ -210,7 +210,7 @@ class TwoServicesWindow : public HarvestWindow {
     chip.ChangeSource(Service(
         {{0x100, "INDEX A"}, {0x101, "ONLY A"}, {0x1F0, "HEX PAGE A"}, {0x433, "FRENCH A"}}));
   }
-  std::unique_ptr<teletext::PacketSource> Service(const std::vector<support::SmallPage>& pages) {
+  std::unique_ptr<source::PacketSource> Service(const std::vector<support::SmallPage>& pages) {
     return support::SmallService(pages, "%%#\x06TTI\x07   %d/%m/%y    \x03%H:%M:%S",
                                  [] { return std::chrono::system_clock::from_time_t(0); });
   }

@@ -36,7 +36,7 @@ class FakeTuner : public ui::SourceTuner {
 std::filesystem::path TwoStreams(const std::filesystem::path& path) {
   tstest::TsBuilder ts;
   ts.Pat();
-  ts.Pmt({{0x101, {{"deu", teletext::TeletextType::kInitialPage, 800}}}, {0x102}});
+  ts.Pmt({{0x101, {{"deu", source::TeletextType::kInitialPage, 800}}}, {0x102}});
   ts.Pes(0x101, 0,
          {teletext::MakeHeader({.magazine = 8, .page = 0x01}, "DEUTSCH"),
           teletext::MakeHeader({.magazine = 8, .page = 0x02}, "DEUTSCH")});

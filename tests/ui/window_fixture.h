@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/i2c_driver.h"
+#include "bus/i2c_driver.h"
 #include "page/page_state.h"
 #include "support/decoder_pages.h"
 #include "support/fake_driver.h"
@@ -103,7 +103,7 @@ struct Window {
   RecordingDialogs dialogs;
   std::unique_ptr<ui::TForm1> form;
 
-  void Start(decoder::I2cDriver& driver, const ui::DisplayOptions& display = {}) {
+  void Start(bus::I2cDriver& driver, const ui::DisplayOptions& display = {}) {
     form = std::make_unique<ui::TForm1>(state, driver, dialogs, display);
   }
 };

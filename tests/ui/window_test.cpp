@@ -11,7 +11,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "decoder/no_device_driver.h"
+#include "bus/no_device_driver.h"
 #include "support/fake_driver.h"
 #include "ui/page_box.h"
 #include "ui/picture_view.h"
@@ -83,7 +83,7 @@ TEST(StartWithoutDecoder, WarnsGreysTheButtonsBlackensThePictureAndRequestsNothi
 }
 
 TEST(StartWithoutDecoder, ANoDeviceBusGivesTheWarningAndDescribesItself) {
-  decoder::NoDeviceDriver driver;
+  bus::NoDeviceDriver driver;
   uitest::Window window;
   window.Start(driver);
   EXPECT_EQ(window.dialogs.warnings.size(), 1u);

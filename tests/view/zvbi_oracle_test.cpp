@@ -23,14 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "source/t42_reader.h"
+#include "source/tti_reader.h"
+#include "source/tti_source.h"
 #include "support/broadcast_pages.h"
 #include "support/zvbi_decoder.h"
 #include "teletext/national_region.h"
 #include "teletext/national_sets.h"
 #include "teletext/t42_packet.h"
-#include "teletext/t42_reader.h"
-#include "teletext/tti_reader.h"
-#include "teletext/tti_source.h"
 #include "view/tv_cells.h"
 
 namespace {
@@ -224,7 +224,7 @@ Stream Decode(const std::vector<teletext::Packet>& packets) {
 std::vector<teletext::Packet> FrenchPackets(const std::filesystem::path& dataDir) {
   std::ifstream file(dataDir / "t42" / "arte-tnt-fr.t42", std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  return teletext::ReadT42(bytes, teletext::PacketSpacing(teletext::kDefaultPacketsPerSecond));
+  return source::ReadT42(bytes, source::PacketSpacing(source::kDefaultPacketsPerSecond));
 }
 
 // The Teefax pages as the program plays them, until every subpage has been sent and ended by the
@@ -234,19 +234,19 @@ std::vector<teletext::Packet> TeefaxPackets(const std::filesystem::path& dataDir
   for (const auto& entry : std::filesystem::directory_iterator(dataDir / "tti" / "teefax"))
     files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  std::vector<teletext::TtiPage> pages;
+  std::vector<source::TtiPage> pages;
   std::set<std::pair<int, int>> unsent;
   for (const auto& path : files) {
     std::ifstream file(path, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), {}};
-    for (teletext::TtiPage& page : teletext::ParseTti(text).pages) {
+    for (source::TtiPage& page : source::ParseTti(text).pages) {
       for (const auto& subpage : page.subpages) unsent.emplace(page.number, subpage.subcode);
       pages.push_back(std::move(page));
     }
   }
   const auto source =
-      teletext::MakeTtiSource(std::move(pages), std::string(teletext::kDefaultTtiHeader), "Teefax",
-                              [] { return std::chrono::system_clock::from_time_t(0); });
+      source::MakeTtiSource(std::move(pages), std::string(source::kDefaultTtiHeader), "Teefax",
+                            [] { return std::chrono::system_clock::from_time_t(0); });
   constexpr int kEnough = 1'000'000;
   std::vector<teletext::Packet> packets;
   while (static_cast<int>(packets.size()) < kEnough) {

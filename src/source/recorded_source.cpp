@@ -1,0 +1,28 @@
+#include "source/recorded_source.h"
+
+#include <algorithm>
+
+namespace source {
+namespace {
+// Keeps time moving on a source with no length, so a reader of the stream never spins in place.
+constexpr std::chrono::nanoseconds kShortestCycle = std::chrono::milliseconds(1);
+}  // namespace
+
+RecordedSource::RecordedSource(std::vector<teletext::Packet> packets,
+                               std::chrono::nanoseconds cycleLength, std::string description)
+    : packets_(std::move(packets)),
+      cycleLength_(std::max(cycleLength, kShortestCycle)),
+      description_(std::move(description)) {}
+
+teletext::Packet RecordedSource::Next() {
+  // An empty recording yields blank packets, whose address no receiver can decode.
+  teletext::Packet packet = packets_.empty() ? teletext::Packet{} : packets_[position_];
+  packet.at += passStart_;
+  if (packets_.empty() || ++position_ == packets_.size()) {
+    position_ = 0;
+    passStart_ += cycleLength_;
+  }
+  return packet;
+}
+
+}  // namespace source

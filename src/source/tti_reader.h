@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace source {
+
+// One subpage of a TTI page file.
+struct TtiSubpage {
+  int subcode = 0;                  // SC, or the subpage number of PN
+  int status = 0x8000;              // PS: 0x4000 C4, 0x0001-0x0040 C5-C11, 0x0380 national option
+  std::map<int, std::string> rows;  // OL rows 0-24 as 40 7-bit characters, control codes decoded
+  std::optional<std::array<int, 6>> links;  // FL, page numbers as three hex digits
+};
+
+struct TtiPage {
+  int number = 0x100;       // magazine 1-8 and two hex digits: 0x100-0x8FF
+  std::string description;  // DE
+  int cycle = 8;            // CT: seconds per subpage, or transmissions when not timed
+  bool timed = true;
+  std::vector<TtiSubpage> subpages;
+};
+
+// The pages of one TTI file (usually one page with its subpages); error says why when there
+// are none.
+struct TtiParse {
+  std::vector<TtiPage> pages;
+  std::string error;
+};
+TtiParse ParseTti(std::string_view text);
+
+// Whether bytes start like a TTI file: text lines of two-letter tags and a comma.
+bool LooksLikeTti(std::span<const std::uint8_t> head);
+
+// OL text as teletext characters: ESC (0x1B) followed by c gives the control code c - 0x40,
+// bytes with bit 7 set lose it; the row is cut or padded with spaces to 40.
+std::string DecodeTtiRow(std::string_view text);
+
+}  // namespace source

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+namespace teletext {
+
+inline constexpr int kPacketBytes = 42;
+
+// One 42-byte T42 packet (MRAG + 40 data bytes, as broadcast: Hamming and parity intact) and its
+// arrival time, counted from the start of the source.
+struct Packet {
+  std::array<std::uint8_t, kPacketBytes> bytes{};
+  std::chrono::nanoseconds at{};
+};
+
+}  // namespace teletext
