@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "archive/exporters.h"
-#include "archive_pages.h"
+#include "support/archive_pages.h"
 #include "support/test_data.h"
 #include "view/tv_renderer.h"
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "archive/exporters.h"
-#include "archive_pages.h"
 #include "page/page_files.h"
+#include "support/archive_pages.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
 

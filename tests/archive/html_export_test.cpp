@@ -4,7 +4,7 @@
 #include <map>
 
 #include "archive/exporters.h"
-#include "archive_pages.h"
+#include "support/archive_pages.h"
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"

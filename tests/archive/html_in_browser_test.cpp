@@ -10,8 +10,8 @@
 
 #include "archive/cell_text.h"
 #include "archive/exporters.h"
-#include "archive_pages.h"
 #include "decoded_png.h"
+#include "support/archive_pages.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"

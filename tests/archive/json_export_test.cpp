@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/exporters.h"
-#include "archive_pages.h"
+#include "support/archive_pages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "archive/exporters.h"
 #include "archive/format_exports.h"
-#include "archive_pages.h"
 #include "decoded_png.h"
+#include "support/archive_pages.h"
 #include "support/recorded_data_test.h"
 #include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "archive/exporters.h"
-#include "archive_pages.h"
 #include "source/t42_reader.h"
+#include "support/archive_pages.h"
 #include "support/recorded_data_test.h"
 #include "teletext/hamming.h"
 #include "teletext/t42_packet.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/exporters.h"
-#include "archive_pages.h"
+#include "support/archive_pages.h"
 #include "support/recorded_data_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "archive_pages.h"
+#include "support/archive_pages.h"
 
 #include <algorithm>
 
