@@ -47,10 +47,10 @@ ExportDialogTypes ExportDialogTypesOf(std::vector<archive::ExportFormat> formats
   return dialog;
 }
 
-// A name typed without an extension gets the dialog's default one.
-QString WithDefaultSuffix(const QString& fileName) {
+// A name typed without an extension gets the dialog's default one, or its type's.
+QString WithDefaultSuffix(const QString& fileName, const QString& suffix = kDefaultSuffix) {
   if (QFileInfo(fileName).fileName().contains(u'.')) return fileName;
-  return fileName + u'.' + kDefaultSuffix;
+  return fileName + u'.' + suffix;
 }
 
 // For a name whose extension is none of the page files'.
@@ -72,31 +72,25 @@ PageFileCommands::PageFileCommands(page::PageState& state, PagePicture& picture,
       window_(window) {}
 
 void PageFileCommands::Open() {
-  const std::optional<QString> chosen =
-      dialogs_.OpenFileName(&window_, {kOpenFilter, kDefaultSuffix});
-  if (!chosen) return;
-  const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
-  const std::vector<page::PageFileKind> kinds = page::KindsOf(path);
-  if (kinds.empty())
-    return ShowFileError(dialogs_, window_, NoFormatMessage("Rien n'a été ouvert", path));
-  for (const page::PageFileKind kind : kinds) {
-    const page::FileResult read = OpenFile(kind, path);
-    if (!read.ok) return ShowFileError(dialogs_, window_, read.error);
-    if (!read.notice.empty()) dialogs_.Warning(&window_, QString::fromStdString(read.notice));
-  }
+  EachKindOf(dialogs_.OpenFileName(&window_, {kOpenFilter, kDefaultSuffix}), "Rien n'a été ouvert",
+             &PageFileCommands::OpenFile);
 }
 
 void PageFileCommands::Save() {
-  const std::optional<QString> chosen =
-      dialogs_.SaveFileName(&window_, {kSaveFilter, kDefaultSuffix});
+  EachKindOf(dialogs_.SaveFileName(&window_, {kSaveFilter, kDefaultSuffix}),
+             "Rien n'a été enregistré", &PageFileCommands::SaveFile);
+}
+
+void PageFileCommands::EachKindOf(const std::optional<QString>& chosen, const char* nothingDone,
+                                  FileCommand command) {
   if (!chosen) return;
   const std::filesystem::path path = PathOf(WithDefaultSuffix(*chosen));
   const std::vector<page::PageFileKind> kinds = page::KindsOf(path);
-  if (kinds.empty())
-    return ShowFileError(dialogs_, window_, NoFormatMessage("Rien n'a été enregistré", path));
+  if (kinds.empty()) return ShowFileError(dialogs_, window_, NoFormatMessage(nothingDone, path));
   for (const page::PageFileKind kind : kinds) {
-    const page::FileResult written = SaveFile(kind, path);
-    if (!written.ok) return ShowFileError(dialogs_, window_, written.error);
+    const page::FileResult done = (this->*command)(kind, path);
+    if (!done.ok) return ShowFileError(dialogs_, window_, done.error);
+    if (!done.notice.empty()) dialogs_.Warning(&window_, QString::fromStdString(done.notice));
   }
 }
 
@@ -106,8 +100,7 @@ void PageFileCommands::Export() {
       dialogs_.ExportFileName(&window_, dialog.types, dialog.suffixes);
   if (!chosen || chosen->type < 0 || chosen->type >= dialog.types.size()) return;
   const archive::ExportFormat format = dialog.formats[static_cast<std::size_t>(chosen->type)];
-  QString name = chosen->fileName;
-  if (!QFileInfo(name).fileName().contains(u'.')) name += u'.' + dialog.suffixes[chosen->type];
+  const QString name = WithDefaultSuffix(chosen->fileName, dialog.suffixes[chosen->type]);
   archive::ExportOptions options;
   options.scale = display_.zoom;
   options.reveal = display_.reveal;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <filesystem>
+#include <optional>
 
 #include "archive/archived_page.h"
 #include "page/page_files.h"
@@ -32,6 +34,12 @@ class PageFileCommands {
   // One file kind of an "Ouvrir" or "Sauver" command.
   page::FileResult OpenFile(page::PageFileKind kind, const std::filesystem::path& path);
   page::FileResult SaveFile(page::PageFileKind kind, const std::filesystem::path& path);
+  using FileCommand = page::FileResult (PageFileCommands::*)(page::PageFileKind,
+                                                             const std::filesystem::path&);
+  // Runs the command on each kind the name chosen asks for (a.btx.txt: both), in turn, until one
+  // fails; nothing when the dialog was cancelled. What a kind notices (a short page) is said.
+  void EachKindOf(const std::optional<QString>& chosen, const char* nothingDone,
+                  FileCommand command);
   // The page in PageBuffer as an archive keeps it, with what the window knows of it.
   archive::ArchivedPage ShownArchivedPage() const;
 

@@ -4,6 +4,7 @@
 
 #include "decoder/registers.h"
 #include "source/recorded_source.h"
+#include "support/demo_service_on.h"
 
 namespace chiptest {
 
@@ -74,6 +75,12 @@ std::string Stripped(const std::uint8_t* bytes, int count) {
 
 std::string Row(const Page& page, int row) {
   return std::string(page.begin() + row * 40, page.begin() + row * 40 + 40);
+}
+
+std::unique_ptr<chip::Board> ColdDemoBoard(const chip::Clock& clock) {
+  return chip::BuildBoardOn(support::DemoServiceOn(clock), "service de démonstration",
+                            chip::StartingAs(chip::BoardStart::kCold), clock)
+      .board;
 }
 
 }  // namespace chiptest

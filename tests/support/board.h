@@ -60,4 +60,7 @@ std::string Stripped(const std::uint8_t* bytes, int count);
 // A row of page memory as it was read.
 std::string Row(const Page& page, int row);
 
+// The demo service's board, switched on cold on the test's clock: the one the window's tests drive.
+std::unique_ptr<chip::Board> ColdDemoBoard(const chip::Clock& clock);
+
 }  // namespace chiptest

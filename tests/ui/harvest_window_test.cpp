@@ -14,7 +14,7 @@
 #include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
-#include "support/demo_service_on.h"
+#include "support/board.h"
 #include "support/fake_driver.h"
 #include "support/files.h"
 #include "support/scratch_folder.h"
@@ -60,10 +60,7 @@ class HarvestWindow : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  const std::unique_ptr<chip::Board> board =
-      chip::BuildBoardOn(support::DemoServiceOn(clock), "service de démonstration",
-                         chip::StartingAs(chip::BoardStart::kCold), clock)
-          .board;
+  const std::unique_ptr<chip::Board> board = chiptest::ColdDemoBoard(clock);
   chip::EmulatedDriver& chip = *board->Emulated();
   uitest::Window window;
 };

@@ -13,7 +13,7 @@
 #include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "chip/emulated_driver.h"
-#include "support/demo_service_on.h"
+#include "support/board.h"
 #include "support/fake_driver.h"
 #include "ui/page_box.h"
 #include "window_fixture.h"
@@ -55,10 +55,7 @@ class LiveOnChip : public testing::Test {
   ui::TForm1& form() { return *window.form; }
 
   chip::ManualClock clock;
-  const std::unique_ptr<chip::Board> board =
-      chip::BuildBoardOn(support::DemoServiceOn(clock), "service de démonstration",
-                         chip::StartingAs(chip::BoardStart::kCold), clock)
-          .board;
+  const std::unique_ptr<chip::Board> board = chiptest::ColdDemoBoard(clock);
   chip::EmulatedDriver& chip = *board->Emulated();
   uitest::Window window;
 };
