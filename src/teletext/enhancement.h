@@ -22,9 +22,9 @@ struct Triplet {
 using EnhancementTriplets = std::vector<Triplet>;
 
 // The character sets a page designates, beyond its header's national option: X/28/0 format 1 for
-// the page, else M/29/0 for its magazine. Each is the 7-bit code of the default G0 and G2 set
-// designation (the national option's four bits C12-C14 with the region's three above them, as
-// the standard's table of G0 sets numbers them) and of the second G0 set.
+// the page, else M/29/0 for its magazine. Each is a 7-bit character set code, as the table of G0
+// sets numbers them: the national option (C12-C14) in its three low bits, the group of sets
+// (the region) in the four above; one for the default G0 and G2 sets, one for the second G0 set.
 struct CharacterDesignation {
   std::optional<int> defaultSets;
   std::optional<int> secondSet;
