@@ -82,7 +82,8 @@ std::uint32_t SlowEncode(std::uint32_t data) {
 }
 
 int Decode(std::uint32_t word) {
-  return teletext::Hamming2418Decode(static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+  return teletext::Hamming2418Decode(static_cast<std::uint8_t>(word),
+                                     static_cast<std::uint8_t>(word >> 8),
                                      static_cast<std::uint8_t>(word >> 16));
 }
 
