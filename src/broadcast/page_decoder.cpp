@@ -39,8 +39,7 @@ void PageDecoder::Feed(const teletext::Packet& packet) {
       const int designation = DesignationCode(packet);
       if (designation < 0) break;
       Store(magazine.m29, designation, packet);
-      if (designation == 0)
-        magazine.designation = FormatOneDesignation(magazine.m29.packets[0]);
+      if (designation == 0) magazine.designation = FormatOneDesignation(magazine.m29.packets[0]);
       break;
     }
     case 30:

@@ -12,7 +12,7 @@ namespace broadcast {
 struct ServicePacket {
   Link initialPage;
   std::array<std::uint8_t, 20> statusText{};  // as received, parity bit included
-  teletext::Packet packet;                   // the rest (network code, time, programme data)
+  teletext::Packet packet;                    // the rest (network code, time, programme data)
 };
 
 // The latest 8/30 of each format: 1 (network code, time) and 2 (programme delivery data).

@@ -44,7 +44,7 @@ struct Link {
 // X/27/0: the six links of the coloured keys and the index key.
 struct Links {
   std::array<Link, 6> links{};
-  int linkControl = -1;   // the nibble after the links, -1 when it cannot be corrected
+  int linkControl = -1;         // the nibble after the links, -1 when it cannot be corrected
   std::uint16_t pageCheck = 0;  // the check word of the page, as sent
 };
 

@@ -27,10 +27,12 @@ Packet TripletsPacket(int magazine, int row, int designation, int (*bits)(int, i
                       std::vector<int> damaged = {}) {
   Packet packet = Address(magazine, row, designation);
   for (int i = 0; i < 13; ++i) {
-    std::uint32_t word = teletext::Hamming2418Encode(static_cast<std::uint32_t>(bits(designation, i)));
+    std::uint32_t word =
+        teletext::Hamming2418Encode(static_cast<std::uint32_t>(bits(designation, i)));
     for (int d : damaged)
       if (d == i) word ^= 0x000101;
-    for (int b = 0; b < 3; ++b) packet.bytes[3 + 3 * i + b] = static_cast<std::uint8_t>(word >> 8 * b);
+    for (int b = 0; b < 3; ++b)
+      packet.bytes[3 + 3 * i + b] = static_cast<std::uint8_t>(word >> 8 * b);
   }
   return packet;
 }
@@ -52,9 +54,10 @@ std::vector<broadcast::Transmission> Feed(const std::vector<Packet>& packets) {
 }
 
 TEST(EnhancementPackets, X26TripletsComeInDesignationOrderWithoutTheUncorrectable) {
-  const auto reported = Feed({teletext::MakeHeader({.magazine = 1, .page = 0x01}, ""),
-                              TripletsPacket(1, 26, 2, Numbered), TripletsPacket(1, 26, 0, Numbered, {4}),
-                              teletext::MakeRow(1, 1, "row"), TripletsPacket(1, 26, 15, Numbered)});
+  const auto reported =
+      Feed({teletext::MakeHeader({.magazine = 1, .page = 0x01}, ""),
+            TripletsPacket(1, 26, 2, Numbered), TripletsPacket(1, 26, 0, Numbered, {4}),
+            teletext::MakeRow(1, 1, "row"), TripletsPacket(1, 26, 15, Numbered)});
   ASSERT_EQ(reported.size(), 1u);
   std::vector<Triplet> expected;
   for (int designation : {0, 2, 15})
@@ -106,19 +109,20 @@ TEST(EnhancementPackets, LinksWorkOutTheirMagazineFromThePages) {
   struct Sent {
     int units, tens, s1, s2, s3, s4, relative;
   };
-  const Sent sent[6] = {{5, 0xA, 0xF, 7, 0xF, 3, 2}, {0, 0, 0, 0, 0, 0, 3}, {1, 2, 0, 0, 0, 0, 0},
-                        {0xF, 0xF, 0xF, 7, 0xF, 3, 0}, {9, 9, 1, 2, 3, 1, 7}, {0, 1, 0, 0, 0, 0, 1}};
+  const Sent sent[6] = {{5, 0xA, 0xF, 7, 0xF, 3, 2}, {0, 0, 0, 0, 0, 0, 3},
+                        {1, 2, 0, 0, 0, 0, 0},       {0xF, 0xF, 0xF, 7, 0xF, 3, 0},
+                        {9, 9, 1, 2, 3, 1, 7},       {0, 1, 0, 0, 0, 0, 1}};
   for (int i = 0; i < 6; ++i) {
     const Sent& s = sent[i];
-    const int nibbles[6] = {s.units, s.tens, s.s1, s.s2 | (s.relative & 1) << 3, s.s3,
-                            s.s4 | (s.relative >> 1) << 2};
+    const int nibbles[6] = {
+        s.units, s.tens, s.s1, s.s2 | (s.relative & 1) << 3, s.s3, s.s4 | (s.relative >> 1) << 2};
     for (int n = 0; n < 6; ++n) packet.bytes[3 + 6 * i + n] = teletext::Hamming84Encode(nibbles[n]);
   }
   packet.bytes[39] = teletext::Hamming84Encode(0xF);
   packet.bytes[40] = 0x12;
   packet.bytes[41] = 0x34;
   const auto links = broadcast::DecodeLinks(packet, 3);
-  const std::vector<broadcast::Link> expected = {{0x1A5, 0x3F7F}, {0x800, 0}, {0x321, 0},
+  const std::vector<broadcast::Link> expected = {{0x1A5, 0x3F7F}, {0x800, 0},      {0x321, 0},
                                                  {0x3FF, 0x3F7F}, {0x499, 0x1321}, {0x210, 0}};
   EXPECT_EQ(std::vector<broadcast::Link>(links.links.begin(), links.links.end()), expected);
   EXPECT_EQ(links.linkControl, 0xF);

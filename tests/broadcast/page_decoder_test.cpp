@@ -140,7 +140,8 @@ std::vector<Grouped> GroupByPage(const std::vector<Packet>& packets) {
 }
 
 Grouped AsGrouped(const Transmission& t) {
-  Grouped page{.key = t.key, .rows = {}, .first = t.first, .last = t.last, .incomplete = t.incomplete};
+  Grouped page{
+      .key = t.key, .rows = {}, .first = t.first, .last = t.last, .incomplete = t.incomplete};
   for (int row = 1; row < broadcast::kDisplayRows; ++row)
     if (t.rowsReceived[row]) page.rows[row] = Text(t.rows[row].data());
   return page;
@@ -184,53 +185,55 @@ TEST_P(DecodedAsGrouped, EveryTransmissionHoldsTheRowsOfItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Services, DecodedAsGrouped,
-    testing::Values(
-        ServiceCase{"FastAndDense",
-                    [](Service& s) {
-                      for (int loop = 0; loop < 3; ++loop)
-                        for (int magazine = 1; magazine <= 8; ++magazine)
-                          for (const auto& page : Loop(magazine, 6, 24)) s.Send(page);
-                    }},
-        ServiceCase{"ParallelMagazinesInterleaved",
-                    [](Service& s) {
-                      s.Interleave({Loop(1, 5, 23), Loop(2, 3, 10), Loop(5, 8, 4)});
-                    },
-                    false},
-        ServiceCase{"CutMidPageAtBothEnds",
-                    [](Service& s) {
-                      for (int loop = 0; loop < 2; ++loop)
-                        for (const auto& page : Loop(3, 4, 20)) s.Send(page);
-                      auto& packets = s.Packets();
-                      packets.erase(packets.begin(), packets.begin() + 7);
-                      packets.resize(packets.size() - 5);
-                    }},
-        ServiceCase{"BreakMidPage",
-                    [](Service& s) {
-                      for (const auto& page : Loop(4, 4, 20)) s.Send(page);
-                      s.Packets()[30].afterBreak = true;
-                      s.Packets()[70].afterBreak = true;
-                    }},
-        ServiceCase{"Subpages",
-                    [](Service& s) {
-                      for (int subcode = 1; subcode <= 4; ++subcode) {
-                        s.Send({.page = 0x150, .subcode = subcode, .rows = 8 + subcode});
-                        s.Send({.page = 0x1F0, .rows = 2});
-                      }
-                    }},
-        ServiceCase{"DamagedHeader",
-                    [](Service& s) {
-                      for (const auto& page : Loop(6, 4, 12)) s.Send(page);
-                      // Two wrong bits in the page units of the third header.
-                      s.Packets()[2 * 13].bytes[2] ^= 0x03;
-                    }},
-        ServiceCase{"TimeFillerEndsThePage",
-                    [](Service& s) {
-                      s.Send({.page = 0x200, .rows = 10});
-                      s.Send({.page = 0x2FF, .rows = 0});
-                      s.Add({teletext::MakeRow(2, 11, "stray")});
-                      s.Send({.page = 0x201, .rows = 3});
-                    }}),
-    [](const testing::TestParamInfo<ServiceCase>& service) { return std::string(service.param.name); });
+    testing::Values(ServiceCase{"FastAndDense",
+                                [](Service& s) {
+                                  for (int loop = 0; loop < 3; ++loop)
+                                    for (int magazine = 1; magazine <= 8; ++magazine)
+                                      for (const auto& page : Loop(magazine, 6, 24)) s.Send(page);
+                                }},
+                    ServiceCase{"ParallelMagazinesInterleaved",
+                                [](Service& s) {
+                                  s.Interleave({Loop(1, 5, 23), Loop(2, 3, 10), Loop(5, 8, 4)});
+                                },
+                                false},
+                    ServiceCase{"CutMidPageAtBothEnds",
+                                [](Service& s) {
+                                  for (int loop = 0; loop < 2; ++loop)
+                                    for (const auto& page : Loop(3, 4, 20)) s.Send(page);
+                                  auto& packets = s.Packets();
+                                  packets.erase(packets.begin(), packets.begin() + 7);
+                                  packets.resize(packets.size() - 5);
+                                }},
+                    ServiceCase{"BreakMidPage",
+                                [](Service& s) {
+                                  for (const auto& page : Loop(4, 4, 20)) s.Send(page);
+                                  s.Packets()[30].afterBreak = true;
+                                  s.Packets()[70].afterBreak = true;
+                                }},
+                    ServiceCase{"Subpages",
+                                [](Service& s) {
+                                  for (int subcode = 1; subcode <= 4; ++subcode) {
+                                    s.Send(
+                                        {.page = 0x150, .subcode = subcode, .rows = 8 + subcode});
+                                    s.Send({.page = 0x1F0, .rows = 2});
+                                  }
+                                }},
+                    ServiceCase{"DamagedHeader",
+                                [](Service& s) {
+                                  for (const auto& page : Loop(6, 4, 12)) s.Send(page);
+                                  // Two wrong bits in the page units of the third header.
+                                  s.Packets()[2 * 13].bytes[2] ^= 0x03;
+                                }},
+                    ServiceCase{"TimeFillerEndsThePage",
+                                [](Service& s) {
+                                  s.Send({.page = 0x200, .rows = 10});
+                                  s.Send({.page = 0x2FF, .rows = 0});
+                                  s.Add({teletext::MakeRow(2, 11, "stray")});
+                                  s.Send({.page = 0x201, .rows = 3});
+                                }}),
+    [](const testing::TestParamInfo<ServiceCase>& service) {
+      return std::string(service.param.name);
+    });
 
 TEST(PageDecoder, RowsNotSentAgainComeFromTheEarlierTransmissionWithoutErase) {
   struct Case {
@@ -254,9 +257,15 @@ TEST(PageDecoder, RowsNotSentAgainComeFromTheEarlierTransmissionWithoutErase) {
 
 TEST(PageDecoder, KeepsTheControlBitsAndTheLatestOfEachSubpage) {
   std::vector<Packet> packets = {
-      teletext::MakeHeader({.magazine = 1, .page = 0x23, .subcode = 2, .newsflash = true,
-                            .subtitle = true, .suppressHeader = true, .update = true,
-                            .interrupted = true, .inhibitDisplay = true},
+      teletext::MakeHeader({.magazine = 1,
+                            .page = 0x23,
+                            .subcode = 2,
+                            .newsflash = true,
+                            .subtitle = true,
+                            .suppressHeader = true,
+                            .update = true,
+                            .interrupted = true,
+                            .inhibitDisplay = true},
                            "A"),
       teletext::MakeHeader({.magazine = 1, .page = 0x23, .subcode = 1}, "B"),
       teletext::MakeHeader({.magazine = 1, .page = 0x23, .subcode = 2}, "C"),
