@@ -116,11 +116,10 @@ void BM_FullDecoderOnT42InMemory(benchmark::State& state) {
   for (const auto& packet : packets) decoder.Feed(packet);  // every page cached once
   for (auto _ : state)
     for (const auto& packet : packets) decoder.Feed(packet);
-  const double bytes = static_cast<double>(state.iterations() * packets.size()) *
-                       teletext::kPacketBytes;
+  const double bytes =
+      static_cast<double>(state.iterations() * packets.size()) * teletext::kPacketBytes;
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  state.counters["T42_MB_per_s"] =
-      benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+  state.counters["T42_MB_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FullDecoderOnT42InMemory)->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,8 @@ class PageDecoder {
 
   const PageCache& Cache() const { return cache_; }
   const ServiceData& Service() const { return service_; }
+  // The M/29 packets of magazine (1-8), by designation code.
+  const TripletPackets& MagazinePackets(int magazine) const { return magazines_[magazine - 1].m29; }
   // The character sets M/29/0 designates for magazine (1-8), if it sent one.
   const std::optional<teletext::CharacterDesignation>& MagazineDesignation(int magazine) const {
     return magazines_[magazine - 1].designation;

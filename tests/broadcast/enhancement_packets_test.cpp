@@ -129,4 +129,28 @@ TEST(EnhancementPackets, LinksWorkOutTheirMagazineFromThePages) {
   EXPECT_EQ(links.pageCheck, 0x1234);
 }
 
+TEST(EnhancementPackets, ServiceDataKeepsEachFormat) {
+  struct Case {
+    int designation;
+    bool format1, format2;
+  };
+  for (const Case c : {Case{0, true, false}, Case{1, true, false}, Case{2, false, true},
+                       Case{3, false, true}, Case{4, false, false}}) {
+    Packet packet = Address(8, 30, c.designation);
+    // Initial page 8F0 (relative magazine 0 from magazine 8), subcode 3F7F; status text "ARTE".
+    const int nibbles[6] = {0, 0xF, 0xF, 7, 0xF, 3};
+    for (int n = 0; n < 6; ++n) packet.bytes[3 + n] = teletext::Hamming84Encode(nibbles[n]);
+    for (int i = 0; i < 4; ++i) packet.bytes[22 + i] = teletext::WithOddParity("ARTE"[i]);
+    broadcast::PageDecoder decoder;
+    decoder.Feed(packet);
+    const auto& service = decoder.Service();
+    EXPECT_EQ(service.format1.has_value(), c.format1) << c.designation;
+    EXPECT_EQ(service.format2.has_value(), c.format2) << c.designation;
+    const auto& kept = c.format1 ? service.format1 : service.format2;
+    if (!kept) continue;
+    EXPECT_EQ(kept->initialPage, (broadcast::Link{0x8F0, 0x3F7F}));
+    EXPECT_EQ(kept->statusText[0] & 0x7F, 'A');
+  }
+}
+
 }  // namespace

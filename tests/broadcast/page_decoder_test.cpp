@@ -173,6 +173,10 @@ struct ServiceCase {
   bool serial = true;
 };
 
+void PrintTo(const ServiceCase& service, std::ostream* out) {
+  *out << service.name;
+}
+
 class DecodedAsGrouped : public testing::TestWithParam<ServiceCase> {};
 
 TEST_P(DecodedAsGrouped, EveryTransmissionHoldsTheRowsOfItsPage) {
@@ -256,24 +260,28 @@ TEST(PageDecoder, RowsNotSentAgainComeFromTheEarlierTransmissionWithoutErase) {
 }
 
 TEST(PageDecoder, KeepsTheControlBitsAndTheLatestOfEachSubpage) {
+  const teletext::HeaderFields flagged{.magazine = 1,
+                                       .page = 0x23,
+                                       .subcode = 2,
+                                       .newsflash = true,
+                                       .subtitle = true,
+                                       .suppressHeader = true,
+                                       .update = true,
+                                       .interrupted = true,
+                                       .inhibitDisplay = true,
+                                       .nationalOption = 5};
   std::vector<Packet> packets = {
-      teletext::MakeHeader({.magazine = 1,
-                            .page = 0x23,
-                            .subcode = 2,
-                            .newsflash = true,
-                            .subtitle = true,
-                            .suppressHeader = true,
-                            .update = true,
-                            .interrupted = true,
-                            .inhibitDisplay = true},
-                           "A"),
+      teletext::MakeHeader(flagged, "A"),
       teletext::MakeHeader({.magazine = 1, .page = 0x23, .subcode = 1}, "B"),
       teletext::MakeHeader({.magazine = 1, .page = 0x23, .subcode = 2}, "C"),
       teletext::MakeHeader({.magazine = 2, .page = 0x00}, "D")};
   for (std::size_t i = 0; i < packets.size(); ++i) packets[i].at = milliseconds(20 * i);
-  broadcast::PageDecoder decoder;
+  std::vector<Transmission> reported;
+  broadcast::PageDecoder decoder([&](const Transmission& t) { reported.push_back(t); });
   for (const auto& packet : packets) decoder.Feed(packet);
   decoder.Finish();
+  ASSERT_EQ(reported.size(), 4u);
+  EXPECT_EQ(reported[0].header, flagged);
   const auto& pages = decoder.Cache().Pages();
   ASSERT_EQ(pages.size(), 3u);
   const auto& two = pages.at({0x123, 2});
@@ -282,8 +290,22 @@ TEST(PageDecoder, KeepsTheControlBitsAndTheLatestOfEachSubpage) {
   EXPECT_EQ(two.seen.last, milliseconds(40));
   EXPECT_EQ(two.latest.headerText[0], 'C');
   EXPECT_FALSE(two.latest.header.newsflash);
-  EXPECT_TRUE(two.latest.incomplete == false);
+  EXPECT_FALSE(two.latest.incomplete);
   EXPECT_TRUE(pages.at({0x200, 0}).latest.incomplete);
+}
+
+TEST(PageDecoder, RowsKeepTheirBytesAndSayWhichFailedParity) {
+  Packet row = teletext::MakeRow(1, 3, "abc");
+  row.bytes[teletext::kRowTextOffset + 1] ^= 0x80;
+  std::vector<Transmission> reported;
+  broadcast::PageDecoder decoder([&](const Transmission& t) { reported.push_back(t); });
+  decoder.Feed(teletext::MakeHeader({.magazine = 1, .page = 0x01}, ""));
+  decoder.Feed(row);
+  decoder.Finish();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].rows[3][1], row.bytes[teletext::kRowTextOffset + 1]);
+  EXPECT_EQ(broadcast::ParityFailures(reported[0], 3), std::bitset<40>(0b10));
+  EXPECT_TRUE(broadcast::ParityFailures(reported[0], 4).none());
 }
 
 }  // namespace
