@@ -1,6 +1,7 @@
 #include "broadcast/page_decoder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "broadcast/enhancement_packets.h"
 #include "teletext/t42_packet.h"
