@@ -5,6 +5,7 @@
 #include <set>
 
 #include "broadcast/page_decoder.h"
+#include "grouped_pages.h"
 #include "source/open_source.h"
 #include "support/recorded_data_test.h"
 
@@ -90,6 +91,20 @@ TEST_F(RecordedBroadcast, FrenchServiceHasEveryPageAndSubpageInT42AndTs) {
     EXPECT_EQ(seen.enhanced.size(), 73u) << file;
     EXPECT_EQ(seen.placingCharacters.size(), 70u) << file;
   }
+}
+
+TEST_F(RecordedBroadcast, FrenchTransmissionsHoldTheRowsOfTheirPage) {
+  auto opened = source::OpenSource(DataDir() / "t42/arte-tnt-fr.t42");
+  ASSERT_TRUE(opened.source) << opened.error;
+  std::vector<teletext::Packet> packets;
+  for (;;) {
+    const teletext::Packet packet = opened.source->Next();
+    if (packet.at >= opened.source->CycleLength()) break;
+    packets.push_back(packet);
+  }
+  const auto expected = broadcasttest::GroupByPage(packets);
+  EXPECT_GT(expected.size(), 250u);
+  EXPECT_EQ(broadcasttest::Decode(packets), expected);
 }
 
 TEST_F(RecordedBroadcast, TeefaxPagesAllComeThroughTheTtiSource) {
