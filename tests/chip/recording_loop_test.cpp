@@ -44,10 +44,10 @@ TEST(RecordingLoop, TheLastPageIsNeverShownJoinedToTheRowsTheRecordingStartsWith
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const support::ScratchFolder folder;
-    auto opened = source::OpenSource(
-        support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
-                                c.packetsPerField),
-        support::PacketsPerSecond(c.packetsPerField));
+    auto opened =
+        source::OpenSource(support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
+                                                   c.packetsPerField),
+                           support::PacketsPerSecond(c.packetsPerField));
     ASSERT_TRUE(opened.source) << opened.error;
     const nanoseconds cycle = opened.source->CycleLength();
     Board board(std::move(opened.source));

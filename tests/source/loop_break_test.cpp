@@ -31,9 +31,9 @@ std::vector<teletext::Packet> LongRecording() {
 }
 
 std::unique_ptr<source::PacketSource> OpenFile(const fs::path& folder, RecordingFormat format) {
-  auto opened = source::OpenSource(
-      support::WriteRecording(folder, format, LongRecording(), kPacketsPerField),
-      support::PacketsPerSecond(kPacketsPerField));
+  auto opened =
+      source::OpenSource(support::WriteRecording(folder, format, LongRecording(), kPacketsPerField),
+                         support::PacketsPerSecond(kPacketsPerField));
   EXPECT_TRUE(opened.source) << opened.error;
   return std::move(opened.source);
 }
@@ -71,8 +71,8 @@ TEST(LoopBreak, EachRecordingMarksTheFirstPacketOfEveryPassAfterTheFirstAndAServ
          return std::make_unique<source::RecordedSource>(std::move(packets), cycle, "essai");
        },
        recorded},
-      {"T42 file",
-       [](const fs::path& folder) { return OpenFile(folder, RecordingFormat::kT42); }, recorded},
+      {"T42 file", [](const fs::path& folder) { return OpenFile(folder, RecordingFormat::kT42); },
+       recorded},
       {"transport stream",
        [](const fs::path& folder) { return OpenFile(folder, RecordingFormat::kTransportStream); },
        recorded},

@@ -92,8 +92,8 @@ std::filesystem::path WriteRecording(const std::filesystem::path& folder, Record
   ts.Pmt({kPid});
   const std::size_t perFrame = 2 * static_cast<std::size_t>(packetsPerField);
   for (std::size_t first = 0; first < packets.size(); first += perFrame) {
-    const auto end = packets.begin() + static_cast<std::ptrdiff_t>(
-                                           std::min(first + perFrame, packets.size()));
+    const auto end =
+        packets.begin() + static_cast<std::ptrdiff_t>(std::min(first + perFrame, packets.size()));
     ts.Pes(kPid, static_cast<long long>(first / perFrame) * kTicksPerFrame,
            {packets.begin() + static_cast<std::ptrdiff_t>(first), end});
   }
