@@ -90,20 +90,20 @@ bool EmulatedDriver::TakePending() {
         kLineBurst, lineRoom_ + kLinePacketsPerSecond * Seconds(pending_.at - lineRoomAt_).count());
     lineRoomAt_ = pending_.at;
   }
-  const bool brokeOff = pending_.afterBreak;
+  bool skippedBreak = false;
   if (lineRoom_ >= 1) {
     lineRoom_ -= 1;
     chip_.Receive(pending_);
-    pending_ = source_->Next();
   } else if (skipRoom_ >= 1) {
     skipRoom_ -= 1;
     ++impossiblePackets_;
-    // The break came all the same: the next packet received comes after it.
-    pending_ = source_->Next();
-    pending_.afterBreak = pending_.afterBreak || brokeOff;
+    skippedBreak = pending_.afterBreak;
   } else {
     return false;
   }
+  pending_ = source_->Next();
+  // A break whose packet found no line came all the same: the next packet comes after it.
+  if (skippedBreak) pending_.afterBreak = true;
   return true;
 }
 
