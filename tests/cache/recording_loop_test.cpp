@@ -32,10 +32,10 @@ TEST(RecordingLoopHarvest, NoPageCachedIsMadeOfTwoTransmissions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const support::ScratchFolder folder;
-    auto opened = source::OpenSource(
-        support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
-                                c.packetsPerField),
-        support::PacketsPerSecond(c.packetsPerField));
+    auto opened =
+        source::OpenSource(support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
+                                                   c.packetsPerField),
+                           support::PacketsPerSecond(c.packetsPerField));
     ASSERT_TRUE(opened.source) << opened.error;
     const auto end = kLoops * opened.source->CycleLength();
     EngineRun run(std::move(opened.source));

@@ -31,21 +31,21 @@ TEST(RecordingLoopCapture, NoVersionArchivedIsMadeOfTwoTransmissions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const support::ScratchFolder folder;
-    const auto recording =
-        support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
-                                c.packetsPerField);
+    const auto recording = support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
+                                                   c.packetsPerField);
     const auto out = folder / "archive";
     std::filesystem::create_directory(out);
-    const auto run = capturetest::RunProgramWithin(
-        {"--source", recording.string(), "--changes", "--cycles", "20", "--format", "btx",
-         "--out", out.string()},
-        1h);
+    const auto run =
+        capturetest::RunProgramWithin({"--source", recording.string(), "--changes", "--cycles",
+                                       "20", "--format", "btx", "--out", out.string()},
+                                      1h);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto archive = capturetest::RunFolder(out);
     const auto pages = capturetest::FilesEndingWith(archive, ".btx");
     EXPECT_FALSE(pages.empty());
     for (const std::string& name : pages) {
-      const std::set<std::string> labels = support::TransmissionsIn(support::ReadAll(archive / name));
+      const std::set<std::string> labels =
+          support::TransmissionsIn(support::ReadAll(archive / name));
       EXPECT_LE(labels.size(), 1u) << name << ": " << *labels.begin() << " + " << *labels.rbegin();
     }
   }
