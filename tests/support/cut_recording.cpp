@@ -83,7 +83,7 @@ std::filesystem::path WriteRecording(const std::filesystem::path& folder, Record
     Bytes bytes;
     for (const teletext::Packet& packet : packets)
       bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
-    const auto path = folder / "enregistrement.t42";
+    std::filesystem::path path = folder / "enregistrement.t42";
     WriteAll(path, bytes);
     return path;
   }
@@ -97,7 +97,7 @@ std::filesystem::path WriteRecording(const std::filesystem::path& folder, Record
     ts.Pes(kPid, static_cast<long long>(first / perFrame) * kTicksPerFrame,
            {packets.begin() + static_cast<std::ptrdiff_t>(first), end});
   }
-  const auto path = folder / "enregistrement.ts";
+  std::filesystem::path path = folder / "enregistrement.ts";
   WriteAll(path, ts.bytes);
   return path;
 }
