@@ -90,16 +90,20 @@ bool EmulatedDriver::TakePending() {
         kLineBurst, lineRoom_ + kLinePacketsPerSecond * Seconds(pending_.at - lineRoomAt_).count());
     lineRoomAt_ = pending_.at;
   }
+  bool skippedBreak = false;
   if (lineRoom_ >= 1) {
     lineRoom_ -= 1;
     chip_.Receive(pending_);
   } else if (skipRoom_ >= 1) {
     skipRoom_ -= 1;
     ++impossiblePackets_;
+    skippedBreak = pending_.afterBreak;
   } else {
     return false;
   }
   pending_ = source_->Next();
+  // A break whose packet found no line came all the same: the next packet comes after it.
+  if (skippedBreak) pending_.afterBreak = true;
   return true;
 }
 
