@@ -80,6 +80,9 @@ void EmulatedDriver::ChangeSource(std::unique_ptr<source::PacketSource> source) 
   CatchUp();  // what the old source sent until now is received
   source_ = OrSilence(std::move(source));
   pending_ = source_->Next();
+  // Another channel: the pages being received from the old one are cut there, never completed by
+  // the new one's rows.
+  pending_.afterBreak = true;
   origin_ = clock_->Now();
   lineRoomAt_ = {};
 }
