@@ -62,7 +62,7 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   if (picture.IsNull()) picture = Picture(kPictureWidth, kPictureHeight);
   picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
-  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  const Level15Glyphs glyphs = PageGlyphs(bytes, cells, options);
   TvFlash flash;
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
@@ -73,7 +73,7 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
-      prepared[c] = Prepare(cells[at], options, glyphs, scratch[c], flashes);
+      prepared[c] = PrepareAt(cells, at, glyphs, options, scratch[c], flashes);
       if (flashes) {
         flash.any = true;
         flash.cells.set(at);
@@ -92,7 +92,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
                  const TvOptions& options, const std::bitset<page::kPageBytes>& cells) {
   if (cells.none() || picture.IsNull()) return;
   const TvCells decoded = DecodeTvPage(bytes);
-  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  const Level15Glyphs glyphs = PageGlyphs(bytes, decoded, options);
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
   for (int r = 0; r < page::kPageRows; ++r) {
@@ -102,7 +102,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       if (!cells.test(at)) continue;
       bool flashes = false;
-      prepared[c] = Prepare(decoded[at], options, glyphs, scratch[c], flashes);
+      prepared[c] = PrepareAt(decoded, at, glyphs, options, scratch[c], flashes);
       DrawClippedRow(picture, top, prepared, kCellWidth * c, kCellWidth * (c + 1));
     }
   }
