@@ -66,6 +66,26 @@ std::uint8_t Hamming84Encode(int nibble) {
   return kEncodeTable[nibble & 0x0F];
 }
 
+std::array<std::uint8_t, 3> Hamming2418Encode(int value) {
+  // Bit n - 1 of `word` is the codeword's bit n: check bits at 1, 2, 4, 8 and 16, the overall
+  // check at 24, the data bits in the others in order.
+  std::uint32_t word = 0;
+  int dataBit = 0;
+  for (int position = 1; position <= 23; ++position) {
+    if (std::has_single_bit(static_cast<unsigned>(position))) continue;
+    word |= static_cast<std::uint32_t>(value >> dataBit++ & 1) << (position - 1);
+  }
+  for (int check = 1; check <= 16; check <<= 1) {
+    int ones = 0;
+    for (int position = 1; position <= 23; ++position)
+      if ((position & check) != 0) ones += static_cast<int>(word >> (position - 1) & 1);
+    if (ones % 2 == 0) word |= 1u << (check - 1);  // odd parity over the check's bits
+  }
+  if (std::popcount(word) % 2 == 0) word |= 1u << 23;
+  return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+          static_cast<std::uint8_t>(word >> 16)};
+}
+
 bool HasOddParity(std::uint8_t byte) {
   return (std::popcount(static_cast<unsigned>(byte)) & 1) != 0;
 }

@@ -28,36 +28,21 @@ struct Precomposed {
   std::u32string_view composed;
 };
 constexpr std::array<Precomposed, kDiacriticalMarks> kPrecomposed = {{
-    {U"AEINOUWYaeinouwy",
-     U"ÀÈÌǸÒÙẀỲàèìǹòùẁỳ"},
-    {U"ACEGIKLMNOPRSUWYZacegiklmnoprsuwyz",
-     U"ÁĆÉǴÍḰĹḾŃÓṔŔŚÚẂÝŹáćéǵíḱĺḿńóṕŕśúẃýź"},
-    {U"ACEGHIJOSUWYZaceghijosuwyz",
-     U"ÂĈÊĜĤÎĴÔŜÛŴŶẐâĉêĝĥîĵôŝûŵŷẑ"},
-    {U"AEINOUVYaeinouvy",
-     U"ÃẼĨÑÕŨṼỸãẽĩñõũṽỹ"},
-    {U"AEGIOUYaegiouy",
-     U"ĀĒḠĪŌŪȲāēḡīōūȳ"},
-    {U"AEGIOUaegiou",
-     U"ĂĔĞĬŎŬăĕğĭŏŭ"},
-    {U"ABCDEFGHIMNOPRSTWXYZabcdefghmnoprstwxyz",
-     U"ȦḂĊḊĖḞĠḢİṀṄȮṖṘṠṪẆẊẎŻȧḃċḋėḟġḣṁṅȯṗṙṡṫẇẋẏż"},
-    {U"AEHIOUWXYaehiotuwxy",
-     U"ÄËḦÏÖÜẄẌŸäëḧïöẗüẅẍÿ"},
-    {U"ABDEHIKLMNORSTUVWYZabdehiklmnorstuvwyz",
-     U"ẠḄḌẸḤỊḲḶṂṆỌṚṢṬỤṾẈỴẒạḅḍẹḥịḳḷṃṇọṛṣṭụṿẉỵẓ"},
-    {U"AUauwy",
-     U"ÅŮåůẘẙ"},
-    {U"CDEGHKLNRSTcdeghklnrst",
-     U"ÇḐȨĢḨĶĻŅŖŞŢçḑȩģḩķļņŗşţ"},
-    {U"",
-     U""},
-    {U"OUou",
-     U"ŐŰőű"},
-    {U"AEIOUaeiou",
-     U"ĄĘĮǪŲąęįǫų"},
-    {U"ACDEGHIKLNORSTUZacdeghijklnorstuz",
-     U"ǍČĎĚǦȞǏǨĽŇǑŘŠŤǓŽǎčďěǧȟǐǰǩľňǒřšťǔž"},
+    {U"AEINOUWYaeinouwy", U"ÀÈÌǸÒÙẀỲàèìǹòùẁỳ"},
+    {U"ACEGIKLMNOPRSUWYZacegiklmnoprsuwyz", U"ÁĆÉǴÍḰĹḾŃÓṔŔŚÚẂÝŹáćéǵíḱĺḿńóṕŕśúẃýź"},
+    {U"ACEGHIJOSUWYZaceghijosuwyz", U"ÂĈÊĜĤÎĴÔŜÛŴŶẐâĉêĝĥîĵôŝûŵŷẑ"},
+    {U"AEINOUVYaeinouvy", U"ÃẼĨÑÕŨṼỸãẽĩñõũṽỹ"},
+    {U"AEGIOUYaegiouy", U"ĀĒḠĪŌŪȲāēḡīōūȳ"},
+    {U"AEGIOUaegiou", U"ĂĔĞĬŎŬăĕğĭŏŭ"},
+    {U"ABCDEFGHIMNOPRSTWXYZabcdefghmnoprstwxyz", U"ȦḂĊḊĖḞĠḢİṀṄȮṖṘṠṪẆẊẎŻȧḃċḋėḟġḣṁṅȯṗṙṡṫẇẋẏż"},
+    {U"AEHIOUWXYaehiotuwxy", U"ÄËḦÏÖÜẄẌŸäëḧïöẗüẅẍÿ"},
+    {U"ABDEHIKLMNORSTUVWYZabdehiklmnorstuvwyz", U"ẠḄḌẸḤỊḲḶṂṆỌṚṢṬỤṾẈỴẒạḅḍẹḥịḳḷṃṇọṛṣṭụṿẉỵẓ"},
+    {U"AUauwy", U"ÅŮåůẘẙ"},
+    {U"CDEGHKLNRSTcdeghklnrst", U"ÇḐȨĢḨĶĻŅŖŞŢçḑȩģḩķļņŗşţ"},
+    {U"", U""},
+    {U"OUou", U"ŐŰőű"},
+    {U"AEIOUaeiou", U"ĄĘĮǪŲąęįǫų"},
+    {U"ACDEGHIKLNORSTUZacdeghijklnorstuz", U"ǍČĎĚǦȞǏǨĽŇǑŘŠŤǓŽǎčďěǧȟǐǰǩľňǒřšťǔž"},
 }};
 
 constexpr char32_t kCommercialAt = U'@';
@@ -88,7 +73,7 @@ char32_t BareLatinG0Character(std::uint8_t code, bool placed) {
 
 char32_t CombiningMark(int mark) {
   return mark >= 1 && mark <= kDiacriticalMarks ? kCombining[static_cast<std::size_t>(mark - 1)]
-                                                 : 0;
+                                                : 0;
 }
 
 std::u32string Compose(char32_t base, int mark) {

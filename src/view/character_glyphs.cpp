@@ -216,7 +216,8 @@ Glyph Squeezed(const Glyph& letter, std::uint8_t code) {
 // Capitals, digits and small letters with an ascender reach row 1 or 2; the dots of i and j give
 // way to the mark instead.
 bool IsTall(const Glyph& letter, std::uint8_t code) {
-  return (code >= 'A' && code <= 'Z') || ((letter[1] | letter[2]) != 0 && code != 'i' && code != 'j');
+  return (code >= 'A' && code <= 'Z') ||
+         ((letter[1] | letter[2]) != 0 && code != 'i' && code != 'j');
 }
 
 Glyph Compose(const Glyph& letter, std::uint8_t code, Mark mark) {
@@ -276,6 +277,5 @@ Glyph CharacterGlyph(char32_t character) {
     if (d.character == character) return DotGlyph(d.rows);
   return Glyph{};
 }
-
 
 }  // namespace view
