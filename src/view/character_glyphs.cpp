@@ -222,7 +222,8 @@ bool IsTall(const Glyph& letter, std::uint8_t code) {
 
 Glyph Compose(const Glyph& letter, std::uint8_t code, Mark mark) {
   const MarkShape shape = ShapeOf(mark);
-  if (shape.below) {
+  // A letter with a descender has no room below: its mark goes above, as a ģ carries its comma.
+  if (shape.below && (letter[8] | letter[9]) == 0) {
     Glyph glyph = letter;
     glyph[8] |= PixelRow(shape.small[0]);
     glyph[9] |= PixelRow(shape.small[1]);
