@@ -47,8 +47,8 @@ TEST(EnhancedGlyphs, EveryG2CharacterHasItsOwnGlyph) {
       EXPECT_FALSE(TouchesAnEdge(glyph));
     }
     const auto [found, added] = characterOf.emplace(glyph, character);
-    EXPECT_TRUE(added || found->second == character) << "looks like U+" << std::hex
-                                                     << static_cast<int>(found->second);
+    EXPECT_TRUE(added || found->second == character)
+        << "looks like U+" << std::hex << static_cast<int>(found->second);
   }
 }
 
@@ -84,12 +84,12 @@ TEST(EnhancedGlyphs, PlacedLettersMatchTheNationalSubsets) {
     std::uint8_t code;
   };
   constexpr Case kCases[] = {
-      {'E', 2, NationalSubset::kSwedishFinnishHungarian, 0x40},  // É
-      {'e', 1, NationalSubset::kFrench, 0x60},                   // è
-      {'O', 8, NationalSubset::kGerman, 0x5C},                   // Ö
-      {'c', 11, NationalSubset::kFrench, 0x7E},                  // ç
-      {'u', 10, NationalSubset::kCzechSlovak, 0x24},             // ů
-      {'z', 15, NationalSubset::kCzechSlovak, 0x5C},             // ž
+      {'E', 2, NationalSubset::kSwedishFinnishHungarian, 0x40},    // É
+      {'e', 1, NationalSubset::kFrench, 0x60},                     // è
+      {'O', 8, NationalSubset::kGerman, 0x5C},                     // Ö
+      {'c', 11, NationalSubset::kFrench, 0x7E},                    // ç
+      {'u', 10, NationalSubset::kCzechSlovak, 0x24},               // ů
+      {'z', 15, NationalSubset::kCzechSlovak, 0x5C},               // ž
       {'S', 15, NationalSubset::kSerbianCroatianSlovenian, 0x5E},  // Š
   };
   for (const Case& c : kCases) {
