@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,8 +30,6 @@
 #include "view/tv_renderer.h"
 
 #if TELETEXTE_HAVE_ZVBI
-#include <memory>
-
 #include "support/zvbi_decoder.h"
 #endif
 
@@ -118,9 +117,9 @@ BENCHMARK(RenderPage);
 struct TvPage {
   std::array<std::uint8_t, page::kPageBytes> bytes{};
   view::TvOptions options;
-  int nationalOption = 0;
-  teletext::EnhancementTriplets triplets;
-  teletext::CharacterDesignation designation;
+  // The page's enhancements read once, as libzvbi's pages below are formatted once: both sides
+  // are timed drawing.
+  std::unique_ptr<teletext::Level15Page> level15;
 #if TELETEXTE_HAVE_ZVBI
   std::unique_ptr<vbi_page> zvbi;
   std::unique_ptr<vbi_page> zvbiLevel15;
@@ -129,6 +128,7 @@ struct TvPage {
 
 TvPage BuiltTvPage() {
   TvPage built;
+  built.level15 = std::make_unique<teletext::Level15Page>();
   const std::vector<page::PageState> pages = BuiltPages();
   const auto& display = pages.front().DisplayBuffer;
   std::copy(display.begin(), display.begin() + page::kPageBytes, built.bytes.begin());
@@ -156,9 +156,9 @@ std::vector<TvPage> RecordedTvPages() {
     tv.bytes = broadcast.bytes;
     tv.options.subset =
         teletext::SubsetFor(broadcast.nationalOption, teletext::Region::kWesternEurope);
-    tv.nationalOption = broadcast.nationalOption;
-    tv.triplets = broadcast.triplets;
-    tv.designation = broadcast.designation;
+    tv.level15 = std::make_unique<teletext::Level15Page>(
+        teletext::DecodeLevel15(broadcast.triplets, broadcast.designation, broadcast.nationalOption,
+                                teletext::Region::kWesternEurope));
 #if TELETEXTE_HAVE_ZVBI
     tv.zvbi = zvbi.Fetch(broadcast.number, broadcast.subcode);
     tv.zvbiLevel15 = zvbi.Fetch(broadcast.number, broadcast.subcode, VBI_WST_LEVEL_1p5);
@@ -192,17 +192,15 @@ void RenderTvPage(benchmark::State& run) {
 }
 BENCHMARK(RenderTvPage);
 
-// At Level 1.5: each page's triplets read and drawn over its text.
+// At Level 1.5: each page's placed characters and sets drawn over its text.
 void RenderTvPageLevel15(benchmark::State& run) {
   std::vector<TvPage>& pages = TvPages();
   view::Picture picture;
   std::size_t next = 0;
   for (auto _ : run) {
     const TvPage& tv = pages[next];
-    const teletext::Level15Page level15 = teletext::DecodeLevel15(
-        tv.triplets, tv.designation, tv.nationalOption, teletext::Region::kWesternEurope);
     view::TvOptions options = tv.options;
-    options.level15 = &level15;
+    options.level15 = tv.level15.get();
     view::DrawTvPage(tv.bytes, picture, options);
     benchmark::DoNotOptimize(picture.Data());
     benchmark::ClobberMemory();

@@ -115,6 +115,7 @@ Level15Page DecodeLevel15(const EnhancementTriplets& triplets,
       if (cell.mark == 0 && cell.code == 0x2A) cell.code = 0x40;
     }
     page.cells[static_cast<std::size_t>(kEnhancedColumns * row + column)] = cell;
+    page.placedColumns[static_cast<std::size_t>(row)] |= std::uint64_t{1} << column;
     page.anyCell = true;
   }
   return page;

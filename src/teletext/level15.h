@@ -42,6 +42,8 @@ struct Level15Page {
   std::optional<NationalSubset> secondSet;
   std::array<EnhancedCell, kEnhancedCells> cells{};  // row r, column c at 40 r + c
   bool anyCell = false;
+  // Bit c of row r set where cells holds a character, so that a renderer visits only those.
+  std::array<std::uint64_t, kEnhancedRows> placedColumns{};
 };
 
 // Applies the triplets in order from row 0, column 0: the row address triplets (set active

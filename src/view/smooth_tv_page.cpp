@@ -42,9 +42,7 @@ void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
       std::fill_n(first + static_cast<std::size_t>(y) * stride, width, prepared.background);
     return;
   }
-  const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
-  const RoundedGlyph lines =
-      HalfLinesOf(cell, prepared, glyphs.any ? glyphs.cells[at] : nullptr, *glyphs.table);
+  const RoundedGlyph lines = HalfLinesOf(cell, prepared, glyphs.At(r, c), *glyphs.table);
   for (int y = 0; y < kCellHeight * zoom; ++y) {
     std::uint32_t* out = first + static_cast<std::size_t>(y) * stride;
     const int line = 2 * y / zoom;
@@ -74,7 +72,7 @@ TvFlash DrawSmoothTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, 
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
-      const PreparedCell prepared = PrepareAt(cells, at, glyphs, options, scratch, flashes);
+      const PreparedCell prepared = PrepareAt(cells, r, c, glyphs, options, scratch, flashes);
       if (flashes) {
         flash.any = true;
         flash.cells.set(at);
@@ -97,9 +95,9 @@ void DrawSmoothTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Pi
   for (std::size_t at = 0; at < cells.size(); ++at) {
     if (!cells.test(at)) continue;
     bool flashes = false;
-    const PreparedCell prepared = PrepareAt(decoded, at, glyphs, options, scratch, flashes);
-    DrawCell(picture, static_cast<int>(at) / page::kColumns, static_cast<int>(at) % page::kColumns,
-             zoom, decoded[at], prepared, glyphs);
+    const int r = static_cast<int>(at) / page::kColumns, c = static_cast<int>(at) % page::kColumns;
+    const PreparedCell prepared = PrepareAt(decoded, r, c, glyphs, options, scratch, flashes);
+    DrawCell(picture, r, c, zoom, decoded[at], prepared, glyphs);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "view/tv_level15.h"
 
+#include <bit>
 #include <cstddef>
 
 #include "view/enhanced_glyphs.h"
@@ -10,17 +11,16 @@ namespace {
 constexpr std::uint8_t kEscape = 0x1B;
 
 // The second G0 set's glyphs in the cells an ESC switches to it, ESC acting from the next cell
-// on and each row starting in the default set.
+// on and each row starting in the default set; the lower half of a double-height character
+// follows its upper half.
 void SwitchSets(std::span<const std::uint8_t, page::kPageBytes> bytes, const TvCells& cells,
                 const GlyphTable& second, Level15Glyphs& glyphs) {
   for (int r = 0; r < page::kPageRows; ++r) {
     bool switched = false;
     for (int c = 0; c < page::kColumns; ++c) {
       const auto at = static_cast<std::size_t>(page::kColumns * r + c);
-      if (switched) {
-        glyphs.cells[at] = second[cells[at].code];
-        glyphs.any = true;
-      }
+      const bool lower = cells[at].part == CellPart::kLowerHalf;
+      if (lower ? glyphs.At(r - 1, c) != nullptr : switched) glyphs.Set(at, second[cells[at].code]);
       if ((bytes[at] & 0x7F) == kEscape) switched = !switched;
     }
   }
@@ -30,18 +30,18 @@ void SwitchSets(std::span<const std::uint8_t, page::kPageBytes> bytes, const TvC
 
 Level15Glyphs Level15GlyphsOf(std::span<const std::uint8_t, page::kPageBytes> bytes,
                               const TvCells& cells, const teletext::Level15Page& level15) {
-  Level15Glyphs glyphs;
-  glyphs.table = &GlyphsOf(level15.defaultSet);
+  Level15Glyphs glyphs(GlyphsOf(level15.defaultSet));
   if (level15.secondSet) SwitchSets(bytes, cells, GlyphsOf(*level15.secondSet), glyphs);
-  for (std::size_t at = 0; at < glyphs.cells.size(); ++at) {
-    const teletext::EnhancedCell& placed = level15.cells[at];
-    if (cells[at].part == CellPart::kLowerHalf) {
-      // The lower half shows what the upper half shows, switched set or placed character.
-      glyphs.cells[at] = glyphs.cells[at - page::kColumns];
-      glyphs.any = glyphs.any || glyphs.cells[at] != nullptr;
-    } else if (placed.set != teletext::EnhancedSet::kNone) {
-      glyphs.cells[at] = &EnhancedGlyph(placed);
-      glyphs.any = true;
+  for (int r = 0; r < page::kPageRows; ++r) {
+    for (std::uint64_t placed = level15.placedColumns[static_cast<std::size_t>(r)]; placed != 0;
+         placed &= placed - 1) {
+      const auto at = static_cast<std::size_t>(page::kColumns * r + std::countr_zero(placed));
+      // A lower half shows what its upper half shows, its own placed character or not.
+      if (cells[at].part == CellPart::kLowerHalf) continue;
+      glyphs.Set(at, &EnhancedGlyph(level15.cells[at]));
+      const std::size_t below = at + page::kColumns;
+      if (below < glyphs.cells.size() && cells[below].part == CellPart::kLowerHalf)
+        glyphs.Set(below, glyphs.cells[at]);
     }
   }
   return glyphs;
@@ -50,9 +50,7 @@ Level15Glyphs Level15GlyphsOf(std::span<const std::uint8_t, page::kPageBytes> by
 Level15Glyphs PageGlyphs(std::span<const std::uint8_t, page::kPageBytes> bytes,
                          const TvCells& cells, const TvOptions& options) {
   if (options.level15 != nullptr) return Level15GlyphsOf(bytes, cells, *options.level15);
-  Level15Glyphs glyphs;
-  glyphs.table = &GlyphsOf(options.subset);
-  return glyphs;
+  return Level15Glyphs(GlyphsOf(options.subset));
 }
 
 }  // namespace view

@@ -17,9 +17,24 @@ namespace view {
 // triplets place a character, that character's glyph, the lower half of a double-height one
 // taking the upper's. Null everywhere else.
 struct Level15Glyphs {
-  const GlyphTable* table = nullptr;  // the page's default G0 set
-  std::array<const Glyph*, page::kPageBytes> cells{};
+  explicit Level15Glyphs(const GlyphTable& glyphs) : table(&glyphs) {}
+
+  const GlyphTable* table;  // the page's default G0 set
   bool any = false;
+  std::array<std::uint64_t, page::kPageRows> columns{};  // bit c of row r: cells[40 r + c] is set
+  // Read only where `columns` says: a page is drawn without filling them all.
+  std::array<const Glyph*, page::kPageBytes> cells;
+
+  // The glyph of the cell of row r, column c where it differs from the table's, else null.
+  const Glyph* At(int r, int c) const {
+    if (!any || (columns[static_cast<std::size_t>(r)] >> c & 1u) == 0) return nullptr;
+    return cells[static_cast<std::size_t>(page::kColumns * r + c)];
+  }
+  void Set(std::size_t at, const Glyph* glyph) {
+    cells[at] = glyph;
+    columns[at / page::kColumns] |= std::uint64_t{1} << (at % page::kColumns);
+    any = true;
+  }
 };
 
 Level15Glyphs Level15GlyphsOf(std::span<const std::uint8_t, page::kPageBytes> bytes,

@@ -79,13 +79,13 @@ inline PreparedCell Prepare(const TvCell& cell, const TvOptions& options, const 
   return {glyphs[cell.code], PageColour[cell.foreground], PageColour[cell.background]};
 }
 
-// The cell at `at` drawn with `glyphs`: its Level 1.5 character where there is one.
-inline PreparedCell PrepareAt(const TvCells& cells, std::size_t at, const Level15Glyphs& glyphs,
+// The cell of row r, column c drawn with `glyphs`: its Level 1.5 character where there is one.
+inline PreparedCell PrepareAt(const TvCells& cells, int r, int c, const Level15Glyphs& glyphs,
                               const TvOptions& options, Glyph& scratch, bool& flashes) {
-  const Glyph* character = glyphs.any ? glyphs.cells[at] : nullptr;
-  if (character != nullptr)
-    return PrepareCharacter(cells[at], *character, options, scratch, flashes);
-  return Prepare(cells[at], options, *glyphs.table, scratch, flashes);
+  const TvCell& cell = cells[static_cast<std::size_t>(page::kColumns * r + c)];
+  const Glyph* character = glyphs.At(r, c);
+  if (character != nullptr) return PrepareCharacter(cell, *character, options, scratch, flashes);
+  return Prepare(cell, options, *glyphs.table, scratch, flashes);
 }
 
 }  // namespace view
