@@ -45,8 +45,6 @@ constexpr std::array<Precomposed, kDiacriticalMarks> kPrecomposed = {{
     {U"ACDEGHIKLNORSTUZacdeghijklnorstuz", U"ǍČĎĚǦȞǏǨĽŇǑŘŠŤǓŽǎčďěǧȟǐǰǩľňǒřšťǔž"},
 }};
 
-constexpr char32_t kCommercialAt = U'@';
-
 }  // namespace
 
 char32_t LatinG2Character(std::uint8_t code) {
@@ -54,16 +52,13 @@ char32_t LatinG2Character(std::uint8_t code) {
   return kLatinG2[code - 0x20u];
 }
 
-char32_t BareLatinG0Character(std::uint8_t code, bool placed) {
+char32_t BareLatinG0Character(std::uint8_t code) {
   if (code < 0x20 || code > 0x7F) return U' ';
-  if (placed && code == 0x2A) return kCommercialAt;
   switch (code) {
     case 0x24:
       return U'¤';
     case 0x7C:
       return U'¦';
-    case 0x7E:
-      return U'‾';
     case 0x7F:
       return U'■';
     default:

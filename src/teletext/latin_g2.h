@@ -12,9 +12,8 @@ namespace teletext {
 char32_t LatinG2Character(std::uint8_t code);
 
 // The Latin G0 set without a national option subset, as enhancement triplets address it: ASCII
-// with ¤ at 0x24, ¦ at 0x7C, ‾ at 0x7E and a full block at 0x7F. `placed` when the code comes
-// with no diacritical mark from a triplet: 0x2A is then the commercial at.
-char32_t BareLatinG0Character(std::uint8_t code, bool placed = false);
+// with ¤ at 0x24, ¦ at 0x7C and a full block at 0x7F.
+char32_t BareLatinG0Character(std::uint8_t code);
 
 // The diacritical marks 1-15, as G2 column 4 and the triplets' modes 0x11-0x1F number them.
 inline constexpr int kDiacriticalMarks = 15;
