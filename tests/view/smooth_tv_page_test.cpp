@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "teletext/level15.h"
 #include "view/afficher.h"
 #include "view/character_rounding.h"
+#include "view/enhanced_glyphs.h"
 #include "view/glyphs.h"
 #include "view/page_colour.h"
 #include "view/tv_cells.h"
@@ -98,6 +100,25 @@ TEST(SmoothTvPage, ALetterShowsItsRoundedHalfLines) {
             << "zoom " << zoom << ", pixel " << x << "," << y << " of the cell";
       }
   }
+}
+
+// A character a Level 1.5 page places is rounded as text, in a mosaic cell too.
+TEST(SmoothTvPage, APlacedCharacterShowsItsRoundedHalfLines) {
+  const Page page = MakePage({{3, "\x11\x7f\x7f"}});
+  const teletext::Level15Page level15 = teletext::DecodeLevel15(
+      {{43, 0x04, 0}, {2, 0x12, 'E'}}, {}, 1, teletext::Region::kWesternEurope);
+  const RoundedGlyph rounded =
+      RoundCharacter(EnhancedGlyph({teletext::EnhancedSet::kLatinG0, 'E', 2}));
+  constexpr int kZoom = 2;
+  Picture smooth;
+  DrawSmoothTvPage(Bytes(page), smooth, {.level15 = &level15}, kZoom);
+  const int left = 2 * kCellWidth * kZoom, top = (10 + 3 * kCellHeight) * kZoom;
+  for (int y = 0; y < kCellHeight * kZoom; ++y)
+    for (int x = 0; x < kCellWidth * kZoom; ++x) {
+      const bool lit = (rounded[static_cast<std::size_t>(y)] >> (x / kZoom) & 1u) != 0;
+      ASSERT_EQ(smooth.Pixel(left + x, top + y), lit ? PageColour[1] : PageColour[0])
+          << "pixel " << x << "," << y << " of the cell";
+    }
 }
 
 TEST(SmoothTvPage, RedrawingTheFlashingCellsGivesTheOtherPhase) {
