@@ -83,16 +83,18 @@ class OnePageAtATime {
     if (Done()) return;
     if (!asked_) {
       const PageKey& key = pages_[next_];
-      decoder_.RequestSubpage(DecimalNumber(key.page), key.subcode);
+      decoder_.RequestSubpage(teletext::DecimalPage(key.page).value_or(page::kFirstPage),
+                              key.subcode);
       asked_ = true;
-      arrived_.reset();
+      arrived_ = false;
       return;
     }
     if (!arrived_) {
-      if (decoder_.PageArrived()) arrived_ = now;
+      arrived_ = decoder_.PageArrived();
+      arrivedAt_ = now;
       return;
     }
-    if (now - *arrived_ < 250ms) return;
+    if (now - arrivedAt_ < 250ms) return;
     decoder_.ReadBlockStart(24 * 40);
     asked_ = false;
     if (++next_ == pages_.size()) doneAt_ = now;
@@ -101,18 +103,16 @@ class OnePageAtATime {
   bool Done() const { return next_ == pages_.size(); }
   nanoseconds DoneAt() const { return doneAt_; }
 
-  static bool Askable(int page) { return (page >> 4 & 0x0F) <= 9 && (page & 0x0F) <= 9; }
+  static bool Askable(int page) { return teletext::HasDecimalDigits(page); }
 
  private:
-  static int DecimalNumber(int page) {
-    return (page >> 8) * 100 + (page >> 4 & 0x0F) * 10 + (page & 0x0F);
-  }
-
   decoder::Decoder& decoder_;
   std::vector<PageKey> pages_;
   std::size_t next_ = 0;
   bool asked_ = false;
-  std::optional<nanoseconds> arrived_;
+  // A plain flag and time: GCC 12 at -O3 takes an optional time here for one read uninitialised.
+  bool arrived_ = false;
+  nanoseconds arrivedAt_{};
   nanoseconds doneAt_{};
 };
 

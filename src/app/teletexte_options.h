@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chip/board_factory.h"
+#include "cli/command_line.h"
 
 // What teletexte's command line asks for.
 struct TeletexteOptions {
@@ -15,13 +16,7 @@ struct TeletexteOptions {
   std::optional<int> zoom;
 };
 
-struct TeletexteCommandLine {
-  TeletexteOptions options;
-  bool help = false;
-  bool version = false;
-  // What is wrong with the command line, in French; empty when nothing.
-  std::string error;
-};
+using TeletexteCommandLine = cli::ParsedCommandLine<TeletexteOptions>;
 
 // The command line after the program's name.
 TeletexteCommandLine ParseTeletexteArguments(const std::vector<std::string>& arguments);

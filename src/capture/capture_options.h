@@ -8,6 +8,7 @@
 
 #include "archive/exporters.h"
 #include "capture/page_list.h"
+#include "cli/command_line.h"
 
 namespace capture {
 
@@ -29,13 +30,7 @@ struct CaptureOptions {
   archive::ExportOptions exportOptions;
 };
 
-struct ParsedArguments {
-  CaptureOptions options;
-  bool help = false;
-  bool version = false;
-  // What is wrong with the command line, in French; empty when nothing.
-  std::string error;
-};
+using ParsedArguments = cli::ParsedCommandLine<CaptureOptions>;
 
 // The command line after the program's name.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments);

@@ -36,6 +36,17 @@ struct CommandLine {
   std::string UnexpectedOperand() const;
 };
 
+// What a program takes from its command line: its options, or the help or version asked for, or
+// what is wrong.
+template <typename Options>
+struct ParsedCommandLine {
+  Options options;
+  bool help = false;
+  bool version = false;
+  // What is wrong with the command line, in French; empty when nothing.
+  std::string error;
+};
+
 // The command line after the program's name.
 CommandLine ReadCommandLine(const OptionTable& table, const std::vector<std::string>& arguments);
 
