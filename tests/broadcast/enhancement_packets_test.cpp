@@ -24,7 +24,7 @@ Packet Address(int magazine, int row, int designation) {
 
 // An enhancement packet whose triplet i carries bits(i); triplets in damaged get two wrong bits.
 Packet TripletsPacket(int magazine, int row, int designation, int (*bits)(int, int),
-                      std::vector<int> damaged = {}) {
+                      const std::vector<int>& damaged = {}) {
   Packet packet = Address(magazine, row, designation);
   for (int i = 0; i < 13; ++i) {
     std::uint32_t word =

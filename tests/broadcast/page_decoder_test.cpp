@@ -97,6 +97,7 @@ class Service {
 
 std::vector<SentPage> Loop(int magazine, int count, int rows) {
   std::vector<SentPage> pages;
+  pages.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) pages.push_back({.page = magazine << 8 | i, .rows = rows});
   return pages;
 }

@@ -291,6 +291,7 @@ std::vector<teletext::Packet> TtiPackets(const std::vector<std::filesystem::path
 std::vector<teletext::Packet> TtiPackets(const std::filesystem::path& folder,
                                          const std::vector<std::string>& names) {
   std::vector<std::filesystem::path> files;
+  files.reserve(names.size());
   for (const std::string& name : names) files.push_back(folder / name);
   return TtiPackets(files);
 }
