@@ -264,9 +264,10 @@ Glyph MarkGlyph(int mark) {
   if (mark < 1 || mark > teletext::kDiacriticalMarks) return Glyph{};
   const MarkShape shape = ShapeOf(static_cast<Mark>(mark));
   Glyph glyph{};
-  const int top = shape.below ? 8 : 0;
-  for (std::size_t y = 0; y < shape.small.size(); ++y)
-    glyph[static_cast<std::size_t>(top) + y] |= PixelRow(shape.small[y]);
+  // A mark below takes the cell's last two rows: its shape has no third.
+  const std::size_t top = shape.below ? kCellHeight - 2 : 0;
+  for (std::size_t y = 0; y < shape.small.size() && top + y < kCellHeight; ++y)
+    glyph[top + y] |= PixelRow(shape.small[y]);
   return glyph;
 }
 
