@@ -78,8 +78,8 @@ constexpr Pattern kPatterns[] = {
      {".....##.....", "....##......", "..###.......", ".##.........", "##..........",
       "##..........", ".##.........", "..###.......", "....##......", ".....##....."}},
     {0x46,
-     {kBlankRow, kBlankRow, kBlankRow, kBlankRow, "##........##", ".##......##.", "..##....##..",
-      "...##..##...", "....####....", ".....##....."}},
+     {kBlankRow, kBlankRow, kBlankRow, kBlankRow, "##........##", "##........##", ".##......##.",
+      "..##....##..", "...##..##...", "....####...."}},
     {0x48,
      {".....##.....", "....##......", "..###.......", ".##.........", "##..........",
       "##..........", kBlankRow, kBlankRow, kBlankRow, kBlankRow}},
@@ -112,14 +112,22 @@ struct Box {
 };
 
 constexpr Box kBoxes[] = {
-    {0x40, kUp, kLeft | kRight},         {0x41, kDown, kLeft | kRight},
-    {0x42, kUp | kDown, kRight},         {0x43, kUp | kDown, kLeft},
-    {0x4C, kUp | kDown, kLeft | kRight}, {0x50, kUp | kDown, 0},
-    {0x51, kLeft | kRight, 0},           {0x52, kDown | kRight, 0},
-    {0x53, kDown | kLeft, 0},            {0x54, kUp | kRight, 0},
-    {0x55, kUp | kLeft, 0},              {0x56, kUp | kDown | kRight, 0},
-    {0x57, kUp | kDown | kLeft, 0},      {0x58, kDown | kLeft | kRight, 0},
-    {0x59, kUp | kLeft | kRight, 0},     {0x5A, kUp | kDown | kLeft | kRight, 0},
+    {0x40, kUp, kLeft | kRight},
+    {0x41, kDown, kLeft | kRight},
+    {0x42, kUp | kDown, kRight},
+    {0x43, kUp | kDown, kLeft},
+    {0x4C, kUp | kDown, kLeft | kRight},
+    {0x50, kUp | kDown, 0},
+    {0x51, kLeft | kRight, 0},
+    {0x52, kDown | kRight, 0},
+    {0x53, kDown | kLeft, 0},
+    {0x54, kUp | kRight, 0},
+    {0x55, kUp | kLeft, 0},
+    {0x56, kUp | kDown | kRight, 0},
+    {0x57, kUp | kDown | kLeft, 0},
+    {0x58, kDown | kLeft | kRight, 0},
+    {0x59, kUp | kLeft | kRight, 0},
+    {0x5A, kUp | kDown | kLeft | kRight, 0},
 };
 
 // The pixels from column `first` to `last`.
@@ -196,8 +204,8 @@ constexpr int Side(Doubled a, Doubled b, Doubled p) {
 // The quarter of the cell between its diagonals that holds p (never on a diagonal: no pixel
 // centre of the 12 x 10 cell is).
 std::uint8_t QuarterOf(Doubled p) {
-  constexpr Doubled kTopLeft{0, 0}, kTopRight{2 * kCellWidth, 0},
-      kBottomLeft{0, 2 * kCellHeight}, kBottomRight{2 * kCellWidth, 2 * kCellHeight};
+  constexpr Doubled kTopLeft{0, 0}, kTopRight{2 * kCellWidth, 0}, kBottomLeft{0, 2 * kCellHeight},
+      kBottomRight{2 * kCellWidth, 2 * kCellHeight};
   const bool belowMain = Side(kTopLeft, kBottomRight, p) > 0;
   const bool belowAnti = Side(kTopRight, kBottomLeft, p) < 0;
   if (belowMain) return belowAnti ? kLowerQuarter : kLeftQuarter;
