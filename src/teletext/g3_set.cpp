@@ -6,11 +6,10 @@ namespace teletext {
 namespace {
 
 // 0x20-0x7F. The smooth mosaics are in the Symbols for Legacy Computing block, which took them
-// from this set; the whole triangles are the geometric shapes, the box drawing and bars their
-// nearest Unicode forms. Where Unicode has no character of the set's exact shape:
-//   0x2F  the set lights alternate dots of the matrix; the medium shade is the nearest
-//   0x40-0x43, 0x4C  heavy horizontal strokes with light vertical ones: the box drawing
-//         characters of that weight, though the set's strokes are not joined at the corners
+// from this set; the whole triangles are geometric shapes, the strokes box drawing characters of
+// the same weights. Where Unicode has no character of the set's shape, the nearest:
+//   0x2E, 0x3E  bars a fifth of the width in from an edge: the one-eighth blocks 2 and 7
+//   0x2F  alternate dots of the matrix lit: the medium shade
 //   0x4D  a small filled disc: the bullet
 //   0x6E, 0x6F, 0x7E, 0x7F  unassigned: spaces
 constexpr std::u32string_view kG3 =

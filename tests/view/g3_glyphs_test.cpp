@@ -23,7 +23,9 @@ Glyph FromRows(const Rows& rows) {
   return glyph;
 }
 
-bool Lit(const Glyph& glyph, int x, int y) { return (glyph[y] >> x & 1u) != 0; }
+bool Lit(const Glyph& glyph, int x, int y) {
+  return (glyph[y] >> x & 1u) != 0;
+}
 
 Glyph Mirror(const Glyph& glyph) {
   Glyph mirrored{};
@@ -127,16 +129,16 @@ TEST(G3Glyphs, LineDrawingJoinsItsNeighbours) {
     bool up, down, left, right;
   };
   constexpr Case kCases[] = {
-      {0x50, true, true, false, false},  {0x51, false, false, true, true},
-      {0x52, false, true, false, true},  {0x53, false, true, true, false},
-      {0x54, true, false, false, true},  {0x55, true, false, true, false},
-      {0x56, true, true, false, true},   {0x57, true, true, true, false},
-      {0x58, false, true, true, true},   {0x59, true, false, true, true},
-      {0x5A, true, true, true, true},    {0x40, true, false, true, true},
-      {0x41, false, true, true, true},   {0x42, true, true, false, true},
-      {0x43, true, true, true, false},   {0x4C, true, true, true, true},
-      {0x44, true, true, true, false},   {0x46, false, true, true, true},
-      {0x48, true, false, true, false},  {0x4B, false, true, false, true},
+      {0x50, true, true, false, false}, {0x51, false, false, true, true},
+      {0x52, false, true, false, true}, {0x53, false, true, true, false},
+      {0x54, true, false, false, true}, {0x55, true, false, true, false},
+      {0x56, true, true, false, true},  {0x57, true, true, true, false},
+      {0x58, false, true, true, true},  {0x59, true, false, true, true},
+      {0x5A, true, true, true, true},   {0x40, true, false, true, true},
+      {0x41, false, true, true, true},  {0x42, true, true, false, true},
+      {0x43, true, true, true, false},  {0x4C, true, true, true, true},
+      {0x44, true, true, true, false},  {0x46, false, true, true, true},
+      {0x48, true, false, true, false}, {0x4B, false, true, false, true},
   };
   for (const Case& c : kCases) {
     const Glyph& g = G3Glyph(c.code);
