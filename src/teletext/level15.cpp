@@ -1,5 +1,6 @@
 #include "teletext/level15.h"
 
+#include "teletext/g3_set.h"
 #include "teletext/latin_g2.h"
 
 namespace teletext {
@@ -19,6 +20,7 @@ enum RowMode {
 };
 
 enum ColumnMode {
+  kG3Character = 0x02,
   kG2Character = 0x0F,
   kG0Character = 0x10,  // with mark mode - 0x10
 };
@@ -67,6 +69,8 @@ std::u32string EnhancedText(const EnhancedCell& cell) {
       return {};
     case EnhancedSet::kLatinG2:
       return std::u32string(1, LatinG2Character(cell.code));
+    case EnhancedSet::kG3:
+      return std::u32string(1, G3Character(cell.code));
     case EnhancedSet::kLatinG0:
       return Compose(BareLatinG0Character(cell.code), cell.mark);
   }
@@ -103,10 +107,13 @@ Level15Page DecodeLevel15(const EnhancementTriplets& triplets,
       continue;
     }
     column = triplet.address;
-    if (triplet.data < 0x20 || triplet.mode < kG2Character) continue;
+    if (triplet.data < 0x20 || (triplet.mode < kG2Character && triplet.mode != kG3Character))
+      continue;
     EnhancedCell cell;
     cell.code = static_cast<std::uint8_t>(triplet.data);
-    if (triplet.mode == kG2Character) {
+    if (triplet.mode == kG3Character) {
+      cell.set = EnhancedSet::kG3;
+    } else if (triplet.mode == kG2Character) {
       cell.set = EnhancedSet::kLatinG2;
     } else {
       cell.set = EnhancedSet::kLatinG0;

@@ -17,9 +17,9 @@ inline constexpr int kEnhancedRows = 25;
 inline constexpr int kEnhancedColumns = 40;
 inline constexpr int kEnhancedCells = kEnhancedRows * kEnhancedColumns;
 
-// The set a placed character comes from. Only the Latin sets so far: the Cyrillic, Greek, Arabic
-// and Hebrew ones would join them here, with their own tables.
-enum class EnhancedSet : std::uint8_t { kNone, kLatinG0, kLatinG2 };
+// The set a placed character comes from: the Latin ones, and G3's smooth mosaics and line
+// drawing. The Cyrillic, Greek, Arabic and Hebrew sets would join them here, with their own tables.
+enum class EnhancedSet : std::uint8_t { kNone, kLatinG0, kLatinG2, kG3 };
 
 // One cell as the triplets leave it: kNone where the Level 1 text stands; else the character of
 // `code` (0x20-0x7F) in `set`, a G0 one with diacritical mark `mark` (0 none, 1-15).
@@ -48,10 +48,11 @@ struct Level15Page {
 
 // Applies the triplets in order from row 0, column 0: the row address triplets (set active
 // position, full row colour, address row 0) move to a row, column 0; a column address triplet
-// moves to its column and places a G2 character (mode 0x0F) or a G0 character without or with a
-// diacritical mark (0x10-0x1F); the termination marker and the first object definition end the
-// page's enhancements. Triplets of Level 2.5 (colours, attributes, objects, DRCS) change nothing,
-// as a Level 1.5 decoder ignores them.
+// moves to its column and places a G3 character (mode 0x02), a G2 character (0x0F) or a G0
+// character without or with a diacritical mark (0x10-0x1F); the termination marker and the first
+// object definition end the page's enhancements. Triplets of Level 2.5 (colours, attributes,
+// objects, DRCS, and G3 characters of mode 0x0B) change nothing, as a Level 1.5 decoder ignores
+// them.
 // The default set is the designated one's group of sets with the page's national option (C12 +
 // 2 C13 + 4 C14), or without a designation the option in `region`; the second set is the
 // designated one as it stands.

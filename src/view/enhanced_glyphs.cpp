@@ -5,6 +5,7 @@
 
 #include "teletext/latin_g2.h"
 #include "view/character_glyphs.h"
+#include "view/g3_glyphs.h"
 
 namespace view {
 namespace {
@@ -198,10 +199,16 @@ const Glyph& EnhancedGlyph(const EnhancedCell& cell) {
       return kTables.g0[at][cell.mark <= teletext::kDiacriticalMarks ? cell.mark : 0];
     case EnhancedSet::kLatinG2:
       return kTables.g2[at];
+    case EnhancedSet::kG3:
+      return G3Glyph(cell.code);
     case EnhancedSet::kNone:
       break;
   }
   return kBlank;
+}
+
+bool IsRoundedAsText(const EnhancedCell& cell) {
+  return cell.set != EnhancedSet::kG3 || !IsSmoothMosaic(cell.code);
 }
 
 }  // namespace view

@@ -14,11 +14,11 @@ namespace {
 constexpr int kTopBand = 10;
 
 // The half lines a cell shows: its pattern rounded when it is text (a character placed at
-// Level 1.5 is, in any cell), else each row twice.
+// Level 1.5 is, in any cell, unless it is a smooth mosaic), else each row twice.
 RoundedGlyph HalfLinesOf(const TvCell& cell, const PreparedCell& prepared, const Glyph* placed,
-                         const GlyphTable& glyphs) {
+                         bool square, const GlyphTable& glyphs) {
   const Glyph& pattern = *prepared.glyph;
-  if (placed != nullptr || !IsMosaic(cell)) {
+  if (placed != nullptr ? !square : !IsMosaic(cell)) {
     // Half a double-height character rounds on across the cell edge with its other half.
     const Glyph& whole = placed != nullptr ? *placed : *glyphs[cell.code];
     const std::uint16_t above = cell.part == CellPart::kLowerHalf ? whole[kCellHeight / 2 - 1] : 0;
@@ -42,7 +42,8 @@ void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
       std::fill_n(first + static_cast<std::size_t>(y) * stride, width, prepared.background);
     return;
   }
-  const RoundedGlyph lines = HalfLinesOf(cell, prepared, glyphs.At(r, c), *glyphs.table);
+  const RoundedGlyph lines =
+      HalfLinesOf(cell, prepared, glyphs.At(r, c), glyphs.Square(r, c), *glyphs.table);
   for (int y = 0; y < kCellHeight * zoom; ++y) {
     std::uint32_t* out = first + static_cast<std::size_t>(y) * stride;
     const int line = 2 * y / zoom;

@@ -39,9 +39,13 @@ Level15Glyphs Level15GlyphsOf(std::span<const std::uint8_t, page::kPageBytes> by
       // A lower half shows what its upper half shows, its own placed character or not.
       if (cells[at].part == CellPart::kLowerHalf) continue;
       glyphs.Set(at, &EnhancedGlyph(level15.cells[at]));
+      const bool square = !IsRoundedAsText(level15.cells[at]);
+      if (square) glyphs.SetSquare(at);
       const std::size_t below = at + page::kColumns;
-      if (below < glyphs.cells.size() && cells[below].part == CellPart::kLowerHalf)
+      if (below < glyphs.cells.size() && cells[below].part == CellPart::kLowerHalf) {
         glyphs.Set(below, glyphs.cells[at]);
+        if (square) glyphs.SetSquare(below);
+      }
     }
   }
   return glyphs;

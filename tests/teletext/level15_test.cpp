@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "teletext/g3_set.h"
 #include "teletext/latin_g2.h"
 
 namespace {
@@ -26,6 +27,19 @@ TEST(LatinG2, CharactersAndMarks) {
     EXPECT_EQ(teletext::LatinG2Character(c.code), c.character) << std::hex << int{c.code};
 }
 
+TEST(G3Set, SmoothMosaicsAndLineDrawing) {
+  struct Case {
+    std::uint8_t code;
+    char32_t character;
+  };
+  constexpr Case kCases[] = {{0x20, U'\U0001FB3C'}, {0x25, U'◣'},          {0x2F, U'▒'},
+                             {0x3F, U'█'},          {0x3B, U'\U0001FB51'}, {0x4E, U'●'},
+                             {0x5F, U'\u00A0'},     {0x60, U'\U0001FB52'}, {0x6E, U' '},
+                             {0x7D, U'\U0001FB6F'}, {0x7F, U' '},          {0x1F, U' '}};
+  for (const Case& c : kCases)
+    EXPECT_EQ(teletext::G3Character(c.code), c.character) << std::hex << int{c.code};
+}
+
 TEST(LatinG2, ComposesPrecomposedWhereUnicodeHasItElseWithACombiningMark) {
   struct Case {
     char32_t base;
@@ -44,6 +58,7 @@ TEST(LatinG2, ComposesPrecomposedWhereUnicodeHasItElseWithACombiningMark) {
 
 constexpr int kSetActivePosition = 0x04;
 constexpr int kTermination = 0x1F;
+constexpr int kG3 = 0x02;
 constexpr int kG2 = 0x0F;
 constexpr int kG0 = 0x10;
 
@@ -94,8 +109,22 @@ TEST(DecodeLevel15, PlacesCharactersAtTheActivePosition) {
        {},
        U""},
       {"nothing after an object definition", {{41, 0x15, 0}, {3, kG0 + 2, 'E'}}, -1, {}, U""},
-      {"Level 2.5 colours and G1 mosaics place nothing",
-       {{41, kSetActivePosition, 0}, {3, 0x00, 2}, {4, 0x01, 0x7F}, {5, 0x09, 'A'}},
+      {"G3 smooth mosaic",
+       {{44, kSetActivePosition, 0}, {10, kG3, 0x2A}},
+       170,
+       {EnhancedSet::kG3, 0x2A, 0},
+       U"\U0001FB45"},
+      {"G3 line drawing",
+       {{41, kSetActivePosition, 0}, {0, kG3, 0x5A}},
+       40,
+       {EnhancedSet::kG3, 0x5A, 0},
+       U"┼"},
+      {"Level 2.5 colours, G1 mosaics and G3 of Level 2.5 place nothing",
+       {{41, kSetActivePosition, 0},
+        {3, 0x00, 2},
+        {4, 0x01, 0x7F},
+        {5, 0x09, 'A'},
+        {6, 0x0B, 0x21}},
        -1,
        {},
        U""},

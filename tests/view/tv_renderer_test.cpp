@@ -404,6 +404,31 @@ TEST(TvRendererLevel15Test, PlacedCharactersTakeTheCellsColoursSizeAndFlash) {
   EXPECT_TRUE(CellShows(hidden, 1, 1, acuteE, kYellow, kBlack));
 }
 
+// G3 characters take their cells' colours and size as the other placed characters do, in text
+// and mosaic cells alike; those of the Level 2.5 mode are not shown.
+TEST(TvRendererLevel15Test, PlacesSmoothMosaicsAndLineDrawing) {
+  const Page page = MakePage({{1, {0x03, 'x', 'x', 'x'}}, {3, {0x15, 0x0D, 0x7F}}});
+  const teletext::Level15Page level15 = Level15({{41, 0x04, 0},
+                                                 {1, 0x02, 0x25},
+                                                 {2, 0x02, 0x5A},
+                                                 {3, 0x0B, 0x25},
+                                                 {43, 0x04, 0},
+                                                 {2, 0x02, 0x2A}});
+  const Glyph& triangle = EnhancedGlyph({EnhancedSet::kG3, 0x25, 0});
+  const Glyph& cut = EnhancedGlyph({EnhancedSet::kG3, 0x2A, 0});
+  Glyph upper{}, lower{};
+  for (int y = 0; y < kCellHeight; ++y) {
+    upper[y] = cut[y / 2];
+    lower[y] = cut[5 + y / 2];
+  }
+  const Picture shown = Drawn(page, {.level15 = &level15});
+  EXPECT_TRUE(CellShows(shown, 1, 1, triangle, kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 1, EnhancedGlyph({EnhancedSet::kG3, 0x5A, 0}), kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 3, 1, Whole('x'), kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 3, upper, kMagenta, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 4, lower, kMagenta, kBlack));
+}
+
 // ESC switches to the second G0 set from the next cell on, and back at the next ESC.
 TEST(TvRendererLevel15Test, EscapeSwitchesToTheSecondSet) {
   const Page page = MakePage({{2, {'#', 0x1B, '#', '{', 0x1B, '#'}}});

@@ -28,6 +28,7 @@
 #include "source/tti_source.h"
 #include "support/broadcast_pages.h"
 #include "support/zvbi_decoder.h"
+#include "teletext/g3_set.h"
 #include "teletext/level15.h"
 #include "teletext/national_region.h"
 #include "teletext/national_sets.h"
@@ -56,8 +57,9 @@ constexpr std::array<RegionCode, 7> kRegionCodes = {{{Region::kWesternEurope, 0}
 // separated form.
 constexpr char32_t kMosaics = 0xEE00;
 constexpr char32_t kSeparatedOffset = 0x20;
-// libzvbi's smooth mosaics and line drawing characters (G3): U+EF00 plus the code.
-constexpr char32_t kFirstG3 = 0xEF20, kLastG3 = 0xEF7F;
+// libzvbi's smooth mosaics and line drawing characters (G3): U+EF00 plus the code. They are
+// compared as the Unicode characters we give the same codes.
+constexpr char32_t kG3 = 0xEF00, kFirstG3 = 0xEF20, kLastG3 = 0xEF7F;
 // Where Unicode has no precomposed letter for a mark, ours is two characters: a letter and a
 // combining mark. This stands for them in a compared cell.
 constexpr char32_t kComposedMark = 0x10FFFF;
@@ -100,8 +102,13 @@ Shown OurCell(const view::TvCell& cell, NationalSubset subset, const std::u32str
   return shown;
 }
 
+char32_t FromZvbi(char32_t c) {
+  if (c < kFirstG3 || c > kLastG3) return c;
+  return teletext::G3Character(static_cast<std::uint8_t>(c - kG3));
+}
+
 Shown TheirCell(const vbi_char& cell) {
-  return {Blanked(cell.unicode),
+  return {Blanked(FromZvbi(cell.unicode)),
           static_cast<int>(cell.foreground),
           static_cast<int>(cell.background),
           static_cast<int>(cell.size),
@@ -183,20 +190,13 @@ struct Deliberate {
   bool (*explains)(const Context&);
 };
 
-const std::array<Deliberate, 8> kDeliberate = {{
+const std::array<Deliberate, 7> kDeliberate = {{
     {"Placed character in double height",
      "a character placed in a double-height row is shown double height, both halves, as the "
      "row's own characters are; libzvbi places it in the upper half only and leaves the Level 1 "
      "character in the lower one",
      [](const Context& c) {
        return c.theirs.size == VBI_DOUBLE_HEIGHT2 && !c.placed.empty() &&
-              OnlyTheCharacterDiffers(c);
-     }},
-    {"Smooth mosaics and line drawing (G3) at Level 1.5",
-     "a Level 1.5 page may place G3 characters too; they have no glyphs of ours yet and come with "
-     "the Level 2.5 sets, so the Level 1 text stays; libzvbi gives private-use codes for them",
-     [](const Context& c) {
-       return c.placed.empty() && c.theirs.character >= kFirstG3 && c.theirs.character <= kLastG3 &&
               OnlyTheCharacterDiffers(c);
      }},
     {"Mark Unicode does not precompose",
@@ -466,9 +466,9 @@ TEST_F(ZvbiOracle, EditorsLevel15PagesShowAsLibzvbiShowsThem) {
   Tally tally;
   ExpectSameShow(stream, Region::kWesternEurope, 0, tally, VBI_WST_LEVEL_1p5);
   PrintTally(tally);
-  // Their triplets place smooth mosaics only: libzvbi shows them, so the files' X/26 rows reached
+  // Their triplets place 134 smooth mosaics, which libzvbi shows too: the files' X/26 rows reached
   // it as packets.
-  EXPECT_GT(tally["Smooth mosaics and line drawing (G3) at Level 1.5"], 0);
+  EXPECT_GT(tally[kPlaced], 100);
 }
 
 TEST_F(ZvbiOracle, TeefaxPagesShowAtLevel15AsLibzvbiShowsThemInEveryRegion) {
