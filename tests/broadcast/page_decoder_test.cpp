@@ -183,13 +183,13 @@ TEST(PageDecoder, EachTransmissionKeepsItsOwnPacketsAsReceived) {
   std::vector<Packet> all;
   for (const Transmission& transmission : reported) {
     ASSERT_FALSE(transmission.packets.empty());
-    EXPECT_EQ(transmission.packets.front().bytes, teletext::MakeHeader(
-                                                      {.magazine = transmission.header.magazine,
-                                                       .page = transmission.key.page & 0xFF,
-                                                       .erase = true,
-                                                       .serial = false},
-                                                      "HEADER")
-                                                      .bytes);
+    EXPECT_EQ(transmission.packets.front().bytes,
+              teletext::MakeHeader({.magazine = transmission.header.magazine,
+                                    .page = transmission.key.page & 0xFF,
+                                    .erase = true,
+                                    .serial = false},
+                                   "HEADER")
+                  .bytes);
     for (const Packet& packet : transmission.packets)
       EXPECT_EQ(teletext::DecodeAddress(packet)->magazine, transmission.header.magazine);
     all.insert(all.end(), transmission.packets.begin(), transmission.packets.end());
