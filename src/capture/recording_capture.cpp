@@ -19,8 +19,9 @@ using broadcast::Transmission;
 constexpr Time kReportEvery = std::chrono::milliseconds(200);
 
 std::uint16_t ControlBits(const teletext::HeaderFields& header) {
-  const bool bits[] = {header.erase,  header.newsflash,   header.subtitle,       header.suppressHeader,
-                       header.update, header.interrupted, header.inhibitDisplay, header.serial};
+  const bool bits[] = {header.erase,          header.newsflash, header.subtitle,
+                       header.suppressHeader, header.update,    header.interrupted,
+                       header.inhibitDisplay, header.serial};
   std::uint16_t value = 0;
   for (int n = 0; n < 8; ++n)
     if (bits[n]) value |= static_cast<std::uint16_t>(1 << (n + 4));
