@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "broadcast/page_decoder.h"
+#include "teletext/hamming.h"
 #include "teletext/national_region.h"
 #include "teletext/page_number.h"
 
@@ -59,8 +60,18 @@ struct Followed {
 };
 
 bool SameRows(const Transmission& a, const Transmission& b) {
-  // Row 0 is left out: it carries the clock, which changes with every transmission.
-  return std::equal(a.rows.begin() + 1, a.rows.end(), b.rows.begin() + 1);
+  // Row 0 is left out: it carries the clock, which changes with every transmission. A byte that
+  // failed its parity check in either is a reception error, not a change.
+  for (int row = 1; row < broadcast::kDisplayRows; ++row) {
+    if (a.rows[row] == b.rows[row]) continue;
+    for (int c = 0; c < teletext::kRowTextLength; ++c) {
+      const std::uint8_t before = a.rows[row][c];
+      const std::uint8_t after = b.rows[row][c];
+      if (before != after && teletext::HasOddParity(before) && teletext::HasOddParity(after))
+        return false;
+    }
+  }
+  return true;
 }
 
 class Archivist {
@@ -71,6 +82,7 @@ class Archivist {
     if (!wanted_.pages.Contains(transmission.key.page)) return;
     const cache::PageKey key{transmission.key.page, transmission.key.subcode};
     Followed& followed = pages_[key];
+    seenPages_.insert(key.page);
     ServiceSubpage& entry = followed.entry;
     if (entry.headersSeen == 0) entry.firstSeen = transmission.first;
     entry.key = key;
@@ -82,7 +94,10 @@ class Archivist {
       cut_.push_back({key, transmission.first, transmission.last});
       return;
     }
-    ++entry.receptions;
+    if (entry.receptions++ == 0) {
+      wholePages_.insert(key.page);
+      ++wholeSubpages_;
+    }
     if (!followed.whole || !SameRows(*followed.whole, transmission)) {
       ++entry.versions;
       if (wanted_.changes) followed.versions.push_back(transmission);
@@ -92,18 +107,13 @@ class Archivist {
 
   RunProgress Progress() const {
     RunProgress progress;
-    std::set<int> seen;
-    std::set<int> whole;
-    for (const auto& [key, followed] : pages_) {
-      seen.insert(key.page);
-      ++progress.seen;
-      if (!followed.whole) continue;
-      whole.insert(key.page);
-      ++progress.subpages;
-    }
-    for (const int named : wanted_.pages.Named()) seen.insert(named);
-    progress.expected = static_cast<int>(seen.size());
-    progress.captured = static_cast<int>(whole.size());
+    std::size_t expected = seenPages_.size();
+    for (const int named : wanted_.pages.Named())
+      if (!seenPages_.contains(named)) ++expected;
+    progress.expected = static_cast<int>(expected);
+    progress.captured = static_cast<int>(wholePages_.size());
+    progress.subpages = wholeSubpages_;
+    progress.seen = static_cast<int>(pages_.size());
     return progress;
   }
 
@@ -139,6 +149,10 @@ class Archivist {
   const Wanted& wanted_;
   std::map<cache::PageKey, Followed> pages_;
   std::vector<CutTransmission> cut_;
+  // What Progress tells, kept as transmissions come: the pages seen, those received whole.
+  std::set<int> seenPages_;
+  std::set<int> wholePages_;
+  int wholeSubpages_ = 0;
 };
 
 // A pass over the source, or, when it has subpages taking turns more slowly (TTI pages), its

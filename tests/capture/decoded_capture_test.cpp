@@ -2,11 +2,11 @@
 // archived from one whole transmission, checked against the recording's packets grouped here by
 // page, independently of the decoder.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,8 +110,8 @@ void ExpectArchivedAsTransmitted(const fs::path& recording) {
   const Transmissions sent = GroupByPage(OnePass(recording, lineup));
   ASSERT_FALSE(sent.whole.empty());
   for (const auto& [page, subcodes] : lineup ? lineup->subcodes : decltype(lineup->subcodes){})
-      for (const int subcode : subcodes)
-        EXPECT_TRUE(sent.whole.contains({page, subcode})) << FileOf({page, subcode});
+    for (const int subcode : subcodes)
+      EXPECT_TRUE(sent.whole.contains({page, subcode})) << FileOf({page, subcode});
   support::ScratchFolder out;
   const auto run = capturetest::RunProgram({"--source", recording.string(), "--subpages",
                                             "--format", "t42", "--out", out.Path().string()});
