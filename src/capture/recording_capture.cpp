@@ -29,29 +29,6 @@ std::uint16_t ControlBits(const teletext::HeaderFields& header) {
   return static_cast<std::uint16_t>(value | (header.nationalOption & 7) << 12);
 }
 
-archive::ArchivedPage PageOf(const Transmission& transmission, const TimeBase& times) {
-  archive::ArchivedPage page;
-  page.page = transmission.key.page;
-  page.subcode = transmission.key.subcode;
-  // Row 0 holds the header's text where a chip's page memory has it, in columns 8-39.
-  std::fill(page.rows.begin(), page.rows.end(), ' ');
-  const int headerAt = page::kColumns - teletext::kHeaderTextLength;
-  for (int c = 0; c < teletext::kHeaderTextLength; ++c)
-    page.rows[static_cast<std::size_t>(headerAt + c)] = transmission.headerText[c] & 0x7F;
-  for (int row = 1; row < page::kPageRows; ++row)
-    for (int c = 0; c < page::kColumns; ++c)
-      page.rows[static_cast<std::size_t>(row * page::kColumns + c)] =
-          transmission.rows[row][c] & 0x7F;
-  page.controlBits = ControlBits(transmission.header);
-  page.nationalOption = transmission.header.nationalOption;
-  page.subset = teletext::SubsetFor(page.nationalOption, teletext::kDefaultRegion);
-  page.received = times.WallOf(transmission.first);
-  page.enhancements = transmission.enhancements;
-  page.designation = transmission.designation;
-  page.packets = transmission.packets;
-  return page;
-}
-
 // What the archive learns of one page or subpage as its transmissions end.
 struct Followed {
   ServiceSubpage entry;
@@ -130,13 +107,13 @@ class Archivist {
         if (followed.whole->first < lastOfKept) continue;
         record.kept.pop_back();
       }
-      record.kept.push_back(PageOf(*followed.whole, times));
+      record.kept.push_back(ArchivedPageOf(*followed.whole, times));
       lastOfKept = followed.whole->first;
     }
     std::vector<std::pair<Time, archive::ArchivedPage>> versions;
     for (const archive::ArchivedPage& kept : record.kept)
       for (const Transmission& version : pages_.at({kept.page, kept.subcode}).versions)
-        versions.emplace_back(version.first, PageOf(version, times));
+        versions.emplace_back(version.first, ArchivedPageOf(version, times));
     std::stable_sort(versions.begin(), versions.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [at, page] : versions) record.versions.push_back(std::move(page));
@@ -165,6 +142,29 @@ Time Length(const source::PacketSource& source, Time cycle, const ReadLimits& li
 }
 
 }  // namespace
+
+archive::ArchivedPage ArchivedPageOf(const Transmission& transmission, const TimeBase& times) {
+  archive::ArchivedPage page;
+  page.page = transmission.key.page;
+  page.subcode = transmission.key.subcode;
+  // Row 0 holds the header's text where a chip's page memory has it, in columns 8-39.
+  std::fill(page.rows.begin(), page.rows.end(), ' ');
+  const int headerAt = page::kColumns - teletext::kHeaderTextLength;
+  for (int c = 0; c < teletext::kHeaderTextLength; ++c)
+    page.rows[static_cast<std::size_t>(headerAt + c)] = transmission.headerText[c] & 0x7F;
+  for (int row = 1; row < page::kPageRows; ++row)
+    for (int c = 0; c < page::kColumns; ++c)
+      page.rows[static_cast<std::size_t>(row * page::kColumns + c)] =
+          transmission.rows[row][c] & 0x7F;
+  page.controlBits = ControlBits(transmission.header);
+  page.nationalOption = transmission.header.nationalOption;
+  page.subset = teletext::SubsetFor(page.nationalOption, teletext::kDefaultRegion);
+  page.received = times.WallOf(transmission.first);
+  page.enhancements = transmission.enhancements;
+  page.designation = transmission.designation;
+  page.packets = transmission.packets;
+  return page;
+}
 
 CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limits,
                             const Wanted& wanted, TimeBase times,

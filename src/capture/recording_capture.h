@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "broadcast/transmission.h"
 #include "capture/archive_folder.h"
 #include "capture/capture_run.h"
 #include "source/packet_source.h"
@@ -35,6 +36,12 @@ CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limi
                             const Wanted& wanted, TimeBase times,
                             const std::function<bool()>& interrupted,
                             const std::function<void(const RunProgress&)>& progress);
+
+// A transmission as the exporters take it: rows 0-23 in a chip's page memory layout (the header's
+// text in row 0's columns 8-39), parity bits dropped, with its enhancements, character sets and
+// packets; received when its header came.
+archive::ArchivedPage ArchivedPageOf(const broadcast::Transmission& transmission,
+                                     const TimeBase& times);
 
 // The pages (or, with subpages, subpages) seen only in transmissions cut short: "102",
 // "102/0003".

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "broadcast/transmission.h"
+#include "capture/recording_capture.h"
 #include "capture_run.h"
 #include "source/open_source.h"
 #include "support/cut_recording.h"
@@ -210,6 +212,44 @@ TEST(DecodedCaptureTest, ACutRecordingNamesThePagesItCuts) {
     ExpectArchivedAsTransmitted(
         support::WriteRecording(folder.Path(), format, support::CutRecording(), 16));
   }
+}
+
+TEST(DecodedCaptureTest, ATransmissionIsArchivedWithWhatItCarries) {
+  broadcast::Transmission sent;
+  sent.key = {0x2A5, 0x0003};
+  sent.header = {.magazine = 2,
+                 .page = 0xA5,
+                 .subcode = 3,
+                 .newsflash = true,
+                 .inhibitDisplay = true,
+                 .serial = false,
+                 .nationalOption = 6};
+  sent.headerText.fill(' ');
+  sent.headerText[0] = 'H' | 0x80;  // with its parity bit
+  for (auto& row : sent.rows) row.fill(' ');
+  sent.rows[23][39] = 'z';
+  sent.rows[24][0] = 'x';  // row 24 is no row of the page memory
+  sent.enhancements = {teletext::Triplet{.address = 41, .mode = 4, .data = 7}};
+  sent.designation = teletext::CharacterDesignation{.defaultSets = 2, .secondSet = 5};
+  sent.packets = {teletext::MakeRow(2, 1, "one")};
+  sent.first = std::chrono::seconds(12);
+  const capture::TimeBase times{.clockAt = std::chrono::seconds(10),
+                                .wallAt = std::chrono::system_clock::time_point{}};
+
+  const archive::ArchivedPage page = capture::ArchivedPageOf(sent, times);
+  EXPECT_EQ(page.page, 0x2A5);
+  EXPECT_EQ(page.subcode, 3);
+  // C5, C10 and the national option; C11 clear for parallel transmission.
+  EXPECT_EQ(page.controlBits, 1 << 5 | 1 << 10 | 6 << 12);
+  EXPECT_EQ(page.nationalOption, 6);
+  EXPECT_EQ(page.rows[7], ' ');
+  EXPECT_EQ(page.rows[8], 'H');
+  EXPECT_EQ(page.rows.back(), 'z');
+  EXPECT_EQ(page.enhancements, sent.enhancements);
+  EXPECT_EQ(page.designation, sent.designation);
+  ASSERT_EQ(page.packets.size(), 1u);
+  EXPECT_EQ(page.packets[0].bytes, sent.packets[0].bytes);
+  EXPECT_EQ(page.received, std::chrono::system_clock::time_point{} + std::chrono::seconds(2));
 }
 
 }  // namespace
