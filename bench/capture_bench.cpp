@@ -105,9 +105,16 @@ const std::string& LoopedT42() {
   return path;
 }
 
-std::map<std::string, double>& PathSeconds() {
-  static std::map<std::string, double> seconds;
-  return seconds;
+// Each path's seconds for the hour, and the files it wrote: the decoder sees every transmission,
+// so with --changes it keeps many more versions than the chip path.
+struct PathRun {
+  double seconds = 0;
+  std::size_t files = 0;
+};
+
+std::map<std::string, PathRun>& PathRuns() {
+  static std::map<std::string, PathRun> runs;
+  return runs;
 }
 
 void ArchiveAnHour(benchmark::State& state, const std::vector<std::string>& path,
@@ -118,6 +125,7 @@ void ArchiveAnHour(benchmark::State& state, const std::vector<std::string>& path
   }
   double seconds = 0;
   long long runs = 0;
+  std::size_t files = 0;
   for (auto _ : state) {
     support::ScratchFolder out;
     std::ostringstream sink;
@@ -131,8 +139,12 @@ void ArchiveAnHour(benchmark::State& state, const std::vector<std::string>& path
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++runs;
     if (status == capture::kUsageOrSourceError) state.SkipWithError(sink.str().c_str());
+    files = 0;
+    for ([[maybe_unused]] const auto& file :
+         std::filesystem::recursive_directory_iterator(out.Path()))
+      ++files;
   }
-  PathSeconds()[figure] = seconds / static_cast<double>(runs);
+  PathRuns()[figure] = {seconds / static_cast<double>(runs), files};
 }
 
 void AnHourThroughTheChip(benchmark::State& state) {
@@ -203,11 +215,12 @@ int main(int argc, char** argv) {
     std::cout << "Archiving the French recording, " << name << ": " << multiple
               << " times faster than its broadcast, / 1000: " << multiple / 1000
               << " (goal: at least 1)\n";
-  const auto& paths = PathSeconds();
-  if (paths.contains("chip") && paths.contains("decoder") && paths.at("decoder") > 0)
+  const auto& paths = PathRuns();
+  if (paths.contains("chip") && paths.contains("decoder") && paths.at("decoder").seconds > 0)
     std::cout << "Archiving an hour of the French T42 looped, every change: the full page decoder "
-              << paths.at("chip") / paths.at("decoder")
-              << " times as fast as the chip path (goal: at least 5)\n";
+              << paths.at("chip").seconds / paths.at("decoder").seconds
+              << " times as fast as the chip path (goal: at least 5), writing "
+              << paths.at("decoder").files << " files against " << paths.at("chip").files << "\n";
   benchmark::Shutdown();
   return 0;
 }
