@@ -235,8 +235,6 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
     return FileName({teletext::HeaderPage(shown), 0}, archive::ExportFormat::kHtml);
   };
 
-  const std::vector<archive::ArchivedPage>& versionPages = record.versions;
-
   // The names are given here, in order, so that they and the lists of files of each page are
   // the same however many threads write them.
   std::vector<FileJob> jobs;
@@ -255,8 +253,7 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
       first = end;
     }
     std::set<std::string> versionNames;
-    for (std::size_t i = 0; i < versionPages.size(); ++i) {
-      const archive::ArchivedPage& page = versionPages[i];
+    for (const archive::ArchivedPage& page : record.versions) {
       const cache::PageKey key{page.page, page.subcode};
       const std::string stem = Stem(key).append("-").append(NameStamp(page.received));
       const std::string extension = std::string(".").append(archive::ExtensionOf(format));
