@@ -214,6 +214,27 @@ TEST(DecodedCaptureTest, ACutRecordingNamesThePagesItCuts) {
   }
 }
 
+TEST(DecodedCaptureTest, RealTimeReadsAtTheBroadcastsPace) {
+  // 70 packets: 0.4 s at the rate a T42 recording plays.
+  std::vector<Packet> packets;
+  for (int page = 0; page < 5; ++page) {
+    packets.push_back(teletext::MakeHeader({.magazine = 1, .page = page, .erase = true}, "rt"));
+    for (int row = 1; row <= 13; ++row) packets.push_back(teletext::MakeRow(1, row, "row"));
+  }
+  const support::ScratchFolder folder;
+  const fs::path recording =
+      support::WriteRecording(folder.Path(), support::RecordingFormat::kT42, packets, 0);
+  const auto start = std::chrono::steady_clock::now();
+  const auto run = capturetest::RunProgram({"--source", recording.string(), "--real-time",
+                                            "--format", "btx", "--out", folder.Path().string()});
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
+  // The last page is cut by the recording's end.
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(capturetest::FilesEndingWith(capturetest::RunFolder(folder.Path()), ".btx"),
+            (std::vector<std::string>{"P100-0000.btx", "P101-0000.btx", "P102-0000.btx",
+                                      "P103-0000.btx"}));
+}
+
 TEST(DecodedCaptureTest, ATransmissionIsArchivedWithWhatItCarries) {
   broadcast::Transmission sent;
   sent.key = {0x2A5, 0x0003};
