@@ -90,6 +90,7 @@ void PageDecoder::Start(Magazine& magazine, const teletext::HeaderFields& fields
   std::copy_n(packet.bytes.begin() + teletext::kHeaderTextOffset, page.headerText.size(),
               page.headerText.begin());
   page.rowsReceived.reset();
+  page.packets.assign(1, packet);
   page.first = page.last = packet.at;
   page.incomplete = false;
   magazine.receiving = true;
@@ -98,6 +99,7 @@ void PageDecoder::Start(Magazine& magazine, const teletext::HeaderFields& fields
 void PageDecoder::Row(const teletext::Packet& packet, Magazine& magazine, int row) {
   Transmission& page = magazine.page;
   page.last = packet.at;
+  page.packets.push_back(packet);
   if (row < kDisplayRows) {
     std::copy_n(packet.bytes.begin() + teletext::kRowTextOffset, teletext::kRowTextLength,
                 page.rows[row].begin());

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "teletext/enhancement.h"
 #include "teletext/t42_packet.h"
@@ -65,6 +66,9 @@ struct Transmission {
   std::optional<teletext::CharacterDesignation> designation;
   std::chrono::nanoseconds first{};
   std::chrono::nanoseconds last{};
+  // This transmission's own packets as received: its header, then its rows 1-28 in arrival order
+  // (an archive writes the transmission back as it went out).
+  std::vector<teletext::Packet> packets;
   // Cut short by a break in reception or the end of the stream: rows may be missing.
   bool incomplete = false;
 

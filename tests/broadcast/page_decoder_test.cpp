@@ -174,6 +174,31 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(service.param.name);
     });
 
+TEST(PageDecoder, EachTransmissionKeepsItsOwnPacketsAsReceived) {
+  Service service(false);
+  service.Interleave({Loop(1, 3, 20), Loop(2, 2, 6)});
+  // An enhancement packet amid the rows of a page is one of its packets too.
+  service.Packets().insert(service.Packets().begin() + 30, teletext::MakeRow(1, 26, ""));
+  std::vector<Transmission> reported;
+  Decode(service.Packets(), &reported);
+  std::vector<Packet> all;
+  for (const Transmission& transmission : reported) {
+    ASSERT_FALSE(transmission.packets.empty());
+    EXPECT_EQ(transmission.packets.front().bytes,
+              teletext::MakeHeader({.magazine = transmission.header.magazine,
+                                    .page = transmission.key.page & 0xFF,
+                                    .erase = true,
+                                    .serial = false},
+                                   "HEADER")
+                  .bytes);
+    for (const Packet& packet : transmission.packets)
+      EXPECT_EQ(teletext::DecodeAddress(packet)->magazine, transmission.header.magazine);
+    all.insert(all.end(), transmission.packets.begin(), transmission.packets.end());
+  }
+  // Every packet sent belongs to exactly one transmission.
+  EXPECT_EQ(all.size(), service.Packets().size());
+}
+
 TEST(PageDecoder, RowsNotSentAgainComeFromTheEarlierTransmissionWithoutErase) {
   struct Case {
     bool erase;

@@ -36,8 +36,8 @@ TEST(RecordingLoopCapture, NoVersionArchivedIsMadeOfTwoTransmissions) {
     const auto out = folder / "archive";
     std::filesystem::create_directory(out);
     const auto run =
-        capturetest::RunProgramWithin({"--source", recording.string(), "--changes", "--cycles",
-                                       "20", "--format", "btx", "--out", out.string()},
+        capturetest::RunProgramWithin({"--source", recording.string(), "--puce", "--changes",
+                                       "--cycles", "20", "--format", "btx", "--out", out.string()},
                                       1h);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto archive = capturetest::RunFolder(out);
