@@ -1,7 +1,8 @@
 // Afficher and the television renderer on real pages against the plainest drawing there is: one
 // fill of the same picture's area (Afficher's 480 x 260, the television picture's 480 x 250); and
 // the television renderer against libzvbi drawing the same pages on a canvas of the same size,
-// where libzvbi was found. Prints the ratios with their goals at the end.
+// where libzvbi was found; the same at Level 1.5, the pages' enhancement packets read as the
+// renderer draws. Prints the ratios with their goals at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,14 +23,13 @@
 #include "source/t42_reader.h"
 #include "support/broadcast_pages.h"
 #include "support/test_data.h"
+#include "teletext/level15.h"
 #include "teletext/national_region.h"
 #include "view/afficher.h"
 #include "view/picture.h"
 #include "view/tv_renderer.h"
 
 #if TELETEXTE_HAVE_ZVBI
-#include <memory>
-
 #include "support/zvbi_decoder.h"
 #endif
 
@@ -116,13 +117,18 @@ BENCHMARK(RenderPage);
 struct TvPage {
   std::array<std::uint8_t, page::kPageBytes> bytes{};
   view::TvOptions options;
+  // The page's enhancements read once, as libzvbi's pages below are formatted once: both sides
+  // are timed drawing.
+  std::unique_ptr<teletext::Level15Page> level15;
 #if TELETEXTE_HAVE_ZVBI
   std::unique_ptr<vbi_page> zvbi;
+  std::unique_ptr<vbi_page> zvbiLevel15;
 #endif
 };
 
 TvPage BuiltTvPage() {
   TvPage built;
+  built.level15 = std::make_unique<teletext::Level15Page>();
   const std::vector<page::PageState> pages = BuiltPages();
   const auto& display = pages.front().DisplayBuffer;
   std::copy(display.begin(), display.begin() + page::kPageBytes, built.bytes.begin());
@@ -150,9 +156,13 @@ std::vector<TvPage> RecordedTvPages() {
     tv.bytes = broadcast.bytes;
     tv.options.subset =
         teletext::SubsetFor(broadcast.nationalOption, teletext::Region::kWesternEurope);
+    tv.level15 = std::make_unique<teletext::Level15Page>(
+        teletext::DecodeLevel15(broadcast.triplets, broadcast.designation, broadcast.nationalOption,
+                                teletext::Region::kWesternEurope));
 #if TELETEXTE_HAVE_ZVBI
     tv.zvbi = zvbi.Fetch(broadcast.number, broadcast.subcode);
-    if (!tv.zvbi) continue;
+    tv.zvbiLevel15 = zvbi.Fetch(broadcast.number, broadcast.subcode, VBI_WST_LEVEL_1p5);
+    if (!tv.zvbi || !tv.zvbiLevel15) continue;
 #endif
     pages.push_back(std::move(tv));
   }
@@ -181,6 +191,24 @@ void RenderTvPage(benchmark::State& run) {
   run.SetLabel(std::to_string(pages.size()) + " pages");
 }
 BENCHMARK(RenderTvPage);
+
+// At Level 1.5: each page's placed characters and sets drawn over its text.
+void RenderTvPageLevel15(benchmark::State& run) {
+  std::vector<TvPage>& pages = TvPages();
+  view::Picture picture;
+  std::size_t next = 0;
+  for (auto _ : run) {
+    const TvPage& tv = pages[next];
+    view::TvOptions options = tv.options;
+    options.level15 = tv.level15.get();
+    view::DrawTvPage(tv.bytes, picture, options);
+    benchmark::DoNotOptimize(picture.Data());
+    benchmark::ClobberMemory();
+    next = next + 1 == pages.size() ? 0 : next + 1;
+  }
+  run.SetLabel(std::to_string(pages.size()) + " pages");
+}
+BENCHMARK(RenderTvPageLevel15);
 
 void FillDrawingArea(benchmark::State& run) {
   view::Picture picture;
@@ -211,9 +239,9 @@ BENCHMARK(FillTvPicture);
 
 #if TELETEXTE_HAVE_ZVBI
 // libzvbi draws the 40 columns of its 25 rows in cells of 12 x 10: 480 x 250, as ours.
-void DrawZvbiPage(benchmark::State& run) {
+void DrawZvbiPages(benchmark::State& run, std::unique_ptr<vbi_page> TvPage::*formatted) {
   std::vector<TvPage>& pages = TvPages();
-  if (!pages.front().zvbi) {
+  if (!(pages.front().*formatted)) {
     run.SkipWithError("no recorded pages for libzvbi to draw");
     return;
   }
@@ -221,7 +249,7 @@ void DrawZvbiPage(benchmark::State& run) {
   std::vector<std::uint32_t> canvas(kWidth * kHeight);
   std::size_t next = 0;
   for (auto _ : run) {
-    vbi_draw_vt_page_region(pages[next].zvbi.get(), VBI_PIXFMT_RGBA32_LE, canvas.data(),
+    vbi_draw_vt_page_region((pages[next].*formatted).get(), VBI_PIXFMT_RGBA32_LE, canvas.data(),
                             kWidth * sizeof(std::uint32_t), 0, 0, page::kColumns, page::kScreenRows,
                             /*reveal=*/0, /*flash_on=*/1);
     benchmark::DoNotOptimize(canvas.data());
@@ -230,7 +258,16 @@ void DrawZvbiPage(benchmark::State& run) {
   }
   run.SetLabel(std::to_string(pages.size()) + " pages");
 }
+
+void DrawZvbiPage(benchmark::State& run) {
+  DrawZvbiPages(run, &TvPage::zvbi);
+}
 BENCHMARK(DrawZvbiPage);
+
+void DrawZvbiPageLevel15(benchmark::State& run) {
+  DrawZvbiPages(run, &TvPage::zvbiLevel15);
+}
+BENCHMARK(DrawZvbiPageLevel15);
 #endif
 
 // The console report, also keeping each benchmark's CPU time per iteration for the ratio (CPU
@@ -251,10 +288,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     PrintRatio("RenderPage", "FillDrawingArea", "render/fill", "within 1.7");
     PrintRatio("RenderTvPage", "FillTvPicture", "tv render/fill", "within 2");
+    PrintRatio("RenderTvPageLevel15", "FillTvPicture", "tv render level 1.5/fill", "within 2");
 #if TELETEXTE_HAVE_ZVBI
     PrintRatio("DrawZvbiPage", "RenderTvPage", "libzvbi draw/tv render", "at least 3");
+    PrintRatio("DrawZvbiPageLevel15", "RenderTvPageLevel15",
+               "libzvbi draw level 1.5/tv render level 1.5", "at least 3");
 #else
-    std::cout << "libzvbi draw/tv render: skipped, libzvbi (pkg-config zvbi-0.2) was not found "
+    std::cout << "libzvbi draw/tv render (Level 1 and 1.5): skipped, libzvbi (pkg-config zvbi-0.2) "
+                 "was not found "
                  "when configuring\n";
 #endif
   }

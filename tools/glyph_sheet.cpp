@@ -1,7 +1,8 @@
-// glyph_sheet [--national] OUT.png [SCALE]: every glyph of the set on one sheet, codes 0x20-0xFF
-// in rows of sixteen, labelled with their hex digits, each cell on a dark ground so its extent
-// shows. With --national, the thirteen national characters of each Latin subset instead, one row
-// per subset followed by its name.
+// glyph_sheet [--national | --g3] OUT.png [SCALE]: every glyph of the set on one sheet, codes
+// 0x20-0xFF in rows of sixteen, labelled with their hex digits, each cell on a dark ground so its
+// extent shows. With --national, the thirteen national characters of each Latin subset instead,
+// one row per subset followed by its name; with --g3, the G3 set's smooth mosaics and line
+// drawing characters, 0x20-0x7F.
 
 #include <cstdint>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "tools/picture_png.h"
 #include "view/draw_glyph.h"
+#include "view/g3_glyphs.h"
 #include "view/glyphs.h"
 #include "view/national_glyphs.h"
 
@@ -30,20 +32,22 @@ std::uint8_t HexDigit(int value) {
   return static_cast<std::uint8_t>(value < 10 ? '0' + value : 'A' + value - 10);
 }
 
-view::Picture DrawSheet() {
-  view::Picture sheet(kLabelWidth + 16 * kSlotWidth, kSlotHeight * (kRows + 1));
+// `rows` rows of sixteen codes from 0x20, each drawn as `glyphOf` gives it.
+template <typename GlyphOf>
+view::Picture DrawSheet(int rows, GlyphOf glyphOf) {
+  view::Picture sheet(kLabelWidth + 16 * kSlotWidth, kSlotHeight * (rows + 1));
   for (int column = 0; column < 16; ++column) {
     view::DrawGlyph(sheet, kLabelWidth + column * kSlotWidth, 0, HexDigit(column), kLabelColour,
                     kSheetGround);
   }
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < rows; ++row) {
     const int top = (row + 1) * kSlotHeight;
     view::DrawGlyph(sheet, 0, top, HexDigit(kFirstRow + row), kLabelColour, kSheetGround);
     view::DrawGlyph(sheet, view::kCellWidth, top, 'x', kLabelColour, kSheetGround);
     for (int column = 0; column < 16; ++column) {
       const int code = (kFirstRow + row) * 16 + column;
       view::DrawGlyph(sheet, kLabelWidth + column * kSlotWidth, top,
-                      static_cast<std::uint8_t>(code), kGlyphColour, kCellGround);
+                      glyphOf(static_cast<std::uint8_t>(code)), kGlyphColour, kCellGround);
     }
   }
   return sheet;
@@ -75,10 +79,11 @@ view::Picture DrawNationalSheet() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool national = argc > 1 && std::string_view(argv[1]) == "--national";
-  const int first = national ? 2 : 1;
+  const std::string_view option = argc > 1 ? argv[1] : "";
+  const bool national = option == "--national", g3 = option == "--g3";
+  const int first = national || g3 ? 2 : 1;
   if (argc < first + 1 || argc > first + 2) {
-    std::cerr << "usage: glyph_sheet [--national] OUT.png [SCALE 1-8]\n";
+    std::cerr << "usage: glyph_sheet [--national | --g3] OUT.png [SCALE 1-8]\n";
     return 2;
   }
   const int scale = argc == first + 2 ? tools::ParseScale(argv[first + 1]) : 1;
@@ -86,7 +91,12 @@ int main(int argc, char** argv) {
     std::cerr << "glyph_sheet: the scale must be a whole number from 1 to 8\n";
     return 2;
   }
-  if (!tools::WritePng(national ? DrawNationalSheet() : DrawSheet(), scale, argv[first])) {
+  constexpr int kG3Rows = 6;
+  const view::Picture sheet =
+      national ? DrawNationalSheet()
+      : g3     ? DrawSheet(kG3Rows, [](std::uint8_t code) { return view::G3Glyph(code); })
+               : DrawSheet(kRows, [](std::uint8_t code) { return view::GlyphFor(code); });
+  if (!tools::WritePng(sheet, scale, argv[first])) {
     std::cerr << "glyph_sheet: cannot write " << argv[first] << "\n";
     return 1;
   }

@@ -3,9 +3,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "page/page_state.h"
+#include "teletext/enhancement.h"
 #include "teletext/national_sets.h"
+#include "teletext/packet.h"
 
 namespace archive {
 
@@ -24,6 +28,12 @@ struct ArchivedPage {
   teletext::NationalSubset subset = teletext::NationalSubset::kFrench;
   // When this version was received.
   std::chrono::system_clock::time_point received{};
+  // What a transmission read packet by packet carries besides its rows (empty when read from a
+  // chip): its X/26 triplets in the order they apply, the character sets it designates, and its
+  // packets as received, which the T42 export writes back as they are.
+  teletext::EnhancementTriplets enhancements;
+  std::optional<teletext::CharacterDesignation> designation;
+  std::vector<teletext::Packet> packets;
 };
 
 }  // namespace archive

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "archive/format_exports.h"
 #include "archive/png_picture.h"
+#include "teletext/level15.h"
+#include "teletext/national_region.h"
 #include "view/page_colour.h"
 #include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
@@ -244,8 +247,17 @@ Bytes ExportPng(const ArchivedPage& page, const ExportOptions& options) {
   // Fully redrawn each time; one of each size, as DrawTvPage draws on a picture as it finds it.
   thread_local view::Picture plain;
   thread_local view::Picture smooth;
-  const view::TvOptions look = {
-      .flashShown = true, .reveal = options.reveal, .subset = page.subset};
+  // A page read packet by packet shows what its enhancement packets place over its Level 1 text;
+  // archives read pages in the default region, as their subset is.
+  std::optional<teletext::Level15Page> level15;
+  if (!page.enhancements.empty() || page.designation)
+    level15 = teletext::DecodeLevel15(page.enhancements,
+                                      page.designation.value_or(teletext::CharacterDesignation{}),
+                                      page.nationalOption, teletext::kDefaultRegion);
+  const view::TvOptions look = {.flashShown = true,
+                                .reveal = options.reveal,
+                                .subset = page.subset,
+                                .level15 = level15 ? &*level15 : nullptr};
   const int scale = std::clamp(options.scale, 1, 4);
   if (scale == 1 || !options.smoothing) {
     view::DrawTvPage(page.rows, plain, look);

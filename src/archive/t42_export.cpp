@@ -17,9 +17,18 @@ std::string RowText(const ArchivedPage& page, int row, int first) {
 
 }  // namespace
 
-// The header (its text is row 0's columns 8-39, the part a header carries) and rows 1-23, every
-// row sent so that the page reads the same whatever a receiver held before.
+// A transmission's own packets when it has them; else the header (its text is row 0's columns 8-39,
+// the part a header carries) and rows 1-23, every row sent so that the page reads the same whatever
+// a receiver held before.
 Bytes ExportT42(const ArchivedPage& page) {
+  Bytes bytes;
+  const auto add = [&bytes](const teletext::Packet& packet) {
+    bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
+  };
+  if (!page.packets.empty()) {
+    for (const teletext::Packet& packet : page.packets) add(packet);
+    return bytes;
+  }
   const int magazine = page.page >> 8 & 7;
   const teletext::HeaderFields fields{.magazine = magazine == 0 ? 8 : magazine,
                                       .page = page.page & 0xFF,
@@ -33,10 +42,6 @@ Bytes ExportT42(const ArchivedPage& page) {
                                       .inhibitDisplay = Control(page, 10),
                                       .serial = Control(page, 11),
                                       .nationalOption = page.nationalOption & 7};
-  Bytes bytes;
-  const auto add = [&bytes](const teletext::Packet& packet) {
-    bytes.insert(bytes.end(), packet.bytes.begin(), packet.bytes.end());
-  };
   add(teletext::MakeHeader(fields, RowText(page, 0, page::kColumns - teletext::kHeaderTextLength)));
   for (int row = 1; row < page::kPageRows; ++row)
     add(teletext::MakeRow(fields.magazine, row, RowText(page, row, 0)));

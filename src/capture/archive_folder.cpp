@@ -174,6 +174,39 @@ archive::ArchivedPage ArchivedPageOf(const cache::PageKey& key, const cache::Cha
   return page;
 }
 
+CaptureRecord EngineRecord(const CaptureRun& run, const TimeBase& times, bool subpages,
+                           bool changes, const PageList& pages) {
+  CaptureRecord record;
+  record.times = times;
+  record.started = run.Started();
+  record.ended = run.Ended();
+  record.pages = pages;
+  const cache::PageCache& cache = run.Engine().Cache();
+  for (const auto& [key, entry] : run.Engine().Map().Entries()) {
+    if (!pages.Contains(key.page)) continue;
+    const cache::CachedPage* cached = cache.Find(key);
+    record.service.push_back({.key = key,
+                              .controlBits = entry.controlBits,
+                              .nationalOption = entry.nationalOption,
+                              .firstSeen = entry.firstSeen,
+                              .lastSeen = entry.lastSeen,
+                              .headersSeen = entry.sightings,
+                              .receptions = cached ? cached->receptions : 0,
+                              .versions = cached ? cached->version : 0});
+  }
+  for (const cache::PageKey& key : run.Kept()) {
+    const cache::CachedPage* cached = cache.Find(key);
+    record.kept.push_back(ArchivedPageOf(key, cached->image, times.WallOf(cached->arrived)));
+  }
+  for (const CapturedVersion& version : run.KeptVersions())
+    record.versions.push_back(
+        ArchivedPageOf(version.key, version.image, times.WallOf(version.arrived)));
+  record.missing = run.Missing();
+  record.subpages = subpages;
+  record.changes = changes;
+  return record;
+}
+
 WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
                             const std::vector<archive::ExportFormat>& formats,
                             const archive::ExportOptions& options, unsigned workers) {
@@ -188,13 +221,9 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
     return written;
   }
 
-  std::vector<archive::ArchivedPage> pages;
+  const std::vector<archive::ArchivedPage>& pages = record.kept;
   std::set<int> pageNumbers;
-  for (const cache::PageKey& key : record.kept) {
-    const cache::CachedPage* cached = record.cache->Find(key);
-    pages.push_back(ArchivedPageOf(key, cached->image, record.times.WallOf(cached->arrived)));
-    pageNumbers.insert(key.page);
-  }
+  for (const archive::ArchivedPage& page : pages) pageNumbers.insert(page.page);
   archive::ExportOptions exportOptions = options;
   const bool html =
       std::find(formats.begin(), formats.end(), archive::ExportFormat::kHtml) != formats.end();
@@ -205,13 +234,6 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
       return {};
     return FileName({teletext::HeaderPage(shown), 0}, archive::ExportFormat::kHtml);
   };
-
-  // Every version's page made once, for all the formats.
-  std::vector<archive::ArchivedPage> versionPages;
-  versionPages.reserve(record.versions.size());
-  for (const CapturedVersion& version : record.versions)
-    versionPages.push_back(
-        ArchivedPageOf(version.key, version.image, record.times.WallOf(version.arrived)));
 
   // The names are given here, in order, so that they and the lists of files of each page are
   // the same however many threads write them.
@@ -231,9 +253,8 @@ WrittenArchive WriteArchive(const fs::path& out, const CaptureRecord& record,
       first = end;
     }
     std::set<std::string> versionNames;
-    for (std::size_t i = 0; i < versionPages.size(); ++i) {
-      const archive::ArchivedPage& page = versionPages[i];
-      const cache::PageKey& key = record.versions[i].key;
+    for (const archive::ArchivedPage& page : record.versions) {
+      const cache::PageKey key{page.page, page.subcode};
       const std::string stem = Stem(key).append("-").append(NameStamp(page.received));
       const std::string extension = std::string(".").append(archive::ExtensionOf(format));
       std::string name = stem + extension;

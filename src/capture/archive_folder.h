@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,21 +13,45 @@
 
 namespace capture {
 
+// One page or subpage of the service as service.json tells it.
+struct ServiceSubpage {
+  cache::PageKey key;
+  std::uint16_t controlBits = 0;
+  int nationalOption = 0;
+  Time firstSeen{};
+  Time lastSeen{};
+  int headersSeen = 0;
+  int receptions = 0;
+  int versions = 0;
+};
+
+// A transmission the source cut short (its start or end, a break in reception): its rows may be
+// missing, so it is named and never archived as whole.
+struct CutTransmission {
+  cache::PageKey key;
+  Time first{};
+  Time last{};
+};
+
 // What a capture leaves for its folder.
 struct CaptureRecord {
   std::string source;  // for the user: the file, or the demo service, or the bus
   TimeBase times;
   Time started{};
   Time ended{};
-  PageList pages;  // what was asked for
-  const cache::ServiceMap* map = nullptr;
-  const cache::PageCache* cache = nullptr;
-  std::vector<cache::PageKey> kept;       // page and subcode order
-  std::vector<CapturedVersion> versions;  // arrival order; empty without --changes
+  PageList pages;                               // what was asked for
+  std::vector<ServiceSubpage> service;          // page and subcode order, the pages asked for
+  std::vector<archive::ArchivedPage> kept;      // page and subcode order
+  std::vector<archive::ArchivedPage> versions;  // arrival order; empty without --changes
+  std::vector<CutTransmission> incomplete;      // in order of arrival
   std::vector<std::string> missing;
   bool subpages = false;
   bool changes = false;
 };
+
+// The record of a run of the harvest engine: its map, its cache, the versions it kept.
+CaptureRecord EngineRecord(const CaptureRun& run, const TimeBase& times, bool subpages,
+                           bool changes, const PageList& pages);
 
 // The file names written for each page or subpage, relative to the run's folder.
 using FilesOf = std::map<cache::PageKey, std::vector<std::string>>;

@@ -48,6 +48,13 @@ const cli::OptionTable& Options() {
          "Jouer l'enregistrement à la vitesse de l'émission, au lieu d'aussi\nvite que la "
          "machine le permet.",
          {}},
+        {"puce",
+         0,
+         "",
+         "Capturer par le décodeur émulé et son moteur de pages, comme avec\n--bus, au lieu de "
+         "lire "
+         "chaque paquet de l'enregistrement.",
+         {}},
         {"pages", 0, "LISTE",
          "Les pages voulues, par exemple 100-199,300,888,1F0 ; par défaut\ntoutes celles que le "
          "service émet. Une plage prend aussi les pages\nhexadécimales qu'elle contient ; une page "
@@ -130,6 +137,7 @@ CaptureOptions Meaning(const cli::CommandLine& line) {
   if (const auto formats = line.Last("format")) ReadFormats(*formats, options.formats);
   if (const auto out = line.Last("out")) options.out = *out;
   options.realTime = line.Has("real-time");
+  options.chip = line.Has("puce");
   if (const auto scale = line.Last("scale"))
     options.exportOptions.scale = *cli::WholeNumber(*scale, 1, kLargestScale);
   options.exportOptions.reveal = line.Has("reveal");
@@ -177,7 +185,8 @@ std::string HelpText() {
          "Capture tout un service de télétexte (pages, sous-pages et leurs changements) dans des "
          "fichiers.\n\n"
          "Source (le service de démonstration sur le décodeur émulé par défaut) :\n" +
-         cli::BrokenOptionRows(table, {"source", "bus", "real-time"}) + "\nCe qui est capturé :\n" +
+         cli::BrokenOptionRows(table, {"source", "bus", "real-time", "puce"}) +
+         "\nCe qui est capturé :\n" +
          cli::BrokenOptionRows(table, {"pages", "subpages", "changes", "duration", "cycles"}) +
          "\nFichiers écrits :\n" +
          cli::BrokenOptionRows(table, {"out", "format", "scale", "reveal", "mosaics"}) + "\n" +
@@ -185,7 +194,9 @@ std::string HelpText() {
          R"(
 Le dossier de la capture contient un fichier par page et sous-page (P100-0001.png ;
 avec --changes, P100-0001-20261215T203412.png pour chaque version, heure UTC),
-index.html et service.json.
+index.html et service.json. Un enregistrement (--source) est lu paquet par paquet, sans
+--puce : chaque page et sous-page qu'il porte est archivée telle que sa dernière émission
+entière l'a apportée, et celles qu'il coupe sont nommées dans service.json.
 
 Code de sortie : 0 quand tout ce qui était demandé a été capturé, 1 quand des pages (ou
 sous-pages) n'ont jamais été vues ou jamais capturées (elles sont nommées), 2 pour une

@@ -27,6 +27,9 @@ struct CaptureOptions {
   std::filesystem::path out;
   // A recording played at broadcast speed instead of as fast as the machine allows.
   bool realTime = false;
+  // A recording captured through the emulated chip and the harvest engine, as --bus is, rather
+  // than read packet by packet.
+  bool chip = false;
   archive::ExportOptions exportOptions;
 };
 

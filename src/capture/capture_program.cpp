@@ -7,10 +7,12 @@
 #include "capture/capture_options.h"
 #include "capture/capture_run.h"
 #include "capture/progress_display.h"
+#include "capture/recording_capture.h"
 #include "chip/board_factory.h"
 #include "chip/clock.h"
 #include "decoder/decoder.h"
 #include "page/page_state.h"
+#include "source/open_source.h"
 
 namespace capture {
 namespace {
@@ -83,15 +85,69 @@ std::string Counted(long long count, const std::string& singular, const std::str
   return std::to_string(count) + " " + (count < 2 ? singular : plural);
 }
 
-std::string Summary(const CaptureRun& run, const WrittenArchive& written, bool fast) {
-  const RunProgress progress = run.Progress();
-  const double seconds = std::chrono::duration<double>(run.Ended() - run.Started()).count();
+std::string Summary(const RunProgress& progress, Time length, const WrittenArchive& written,
+                    bool fast) {
+  const double seconds = std::chrono::duration<double>(length).count();
   return Counted(progress.captured, "page", "pages") + " (" +
          Counted(progress.subpages, "page ou sous-page", "pages et sous-pages") + ") " +
          (progress.captured < 2 ? "capturée" : "capturées") + " en " +
          std::to_string(std::llround(seconds)) + " s" + (fast ? " d'émission" : "") + ", " +
          Counted(static_cast<long long>(written.fileCount), "fichier", "fichiers") + " dans « " +
          written.folder.string() + " ».";
+}
+
+// The pages named after a message: " 102 103/0001".
+std::string Names(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += " " + name;
+  return text;
+}
+
+// Writes the archive of record, tells the summary (then afterSummary's notes) and what is
+// missing, and gives the exit status.
+int Archive(const CaptureRecord& record, const CaptureOptions& options, const RunProgress& done,
+            bool fast, const ProgramSurroundings& surroundings,
+            const std::function<void()>& afterSummary) {
+  std::ostream& err = surroundings.err;
+  const WrittenArchive written = WriteArchive(options.out, record, options.formats,
+                                              options.exportOptions, surroundings.writers);
+  if (!written.error.empty()) return Fail(err, written.error);
+  surroundings.out << Summary(done, record.ended - record.started, written, fast) << '\n';
+  afterSummary();
+  const std::vector<std::string> cut = OnlyCut(record);
+  if (record.kept.empty() && record.missing.empty() && cut.empty()) {
+    err << kProgram << "Aucune page n'a été reçue.\n";
+    return kPagesMissing;
+  }
+  if (!record.missing.empty())
+    err << kProgram << "Jamais capturées :" << Names(record.missing) << '\n';
+  if (!cut.empty())
+    err << kProgram << "Jamais reçues entières (coupées par l'enregistrement) :" << Names(cut)
+        << '\n';
+  return record.missing.empty() && cut.empty() ? kEverythingCaptured : kPagesMissing;
+}
+
+// A recording read packet by packet through the full page decoder.
+int CaptureRecording(const CaptureOptions& options, const ProgramSurroundings& surroundings) {
+  std::ostream& err = surroundings.err;
+  const source::OpenedSource opened = source::OpenSource(*options.source);
+  if (!opened.source) return Fail(err, opened.error);
+  if (!opened.notice.empty()) err << kProgram << opened.notice << '\n';
+  TimeBase times;
+  times.wallAt = surroundings.now();
+  ProgressDisplay display(err, surroundings.terminal, options.realTime);
+  RunProgress done;
+  CaptureRecord record = ReadRecording(
+      *opened.source,
+      {.duration = options.duration, .passes = options.cycles, .realTime = options.realTime},
+      {.pages = options.pages, .subpages = options.subpages, .changes = options.changes}, times,
+      surroundings.interrupted, [&display, &done](const RunProgress& progress) {
+        display.Show(progress);
+        done = progress;
+      });
+  display.Finish();
+  record.source = *options.source;
+  return Archive(record, options, done, !options.realTime, surroundings, [] {});
 }
 
 }  // namespace
@@ -115,6 +171,8 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
   if (!fs::is_directory(options.out, error))
     return Fail(err, "Le dossier « " + options.out.string() +
                          " » n'existe pas (ou n'est pas un dossier) : créez-le d'abord.");
+
+  if (options.source && !options.chip) return CaptureRecording(options, surroundings);
 
   TimeBase times;
   ClockedBoard board = OpenBoard(options, surroundings, times, err);
@@ -145,37 +203,12 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
           [&display](const RunProgress& progress) { display.Show(progress); });
   display.Finish();
 
-  CaptureRecord record;
+  CaptureRecord record = EngineRecord(run, times, options.subpages, options.changes, options.pages);
   record.source = chosen.Description();
-  record.times = times;
-  record.started = run.Started();
-  record.ended = run.Ended();
-  record.pages = options.pages;
-  record.map = &run.Engine().Map();
-  record.cache = &run.Engine().Cache();
-  record.kept = run.Kept();
-  record.versions = run.KeptVersions();
-  record.missing = run.Missing();
-  record.subpages = options.subpages;
-  record.changes = options.changes;
-  const WrittenArchive written = WriteArchive(options.out, record, options.formats,
-                                              options.exportOptions, surroundings.writers);
-  if (!written.error.empty()) return Fail(err, written.error);
-
-  surroundings.out << Summary(run, written, manual != nullptr) << '\n';
-  if (run.Engine().State() == cache::EngineState::kStopped)
-    err << kProgram << run.Engine().StopReason() << '\n';
-  if (record.kept.empty() && record.missing.empty()) {
-    err << kProgram << "Aucune page n'a été reçue.\n";
-    return kPagesMissing;
-  }
-  if (!record.missing.empty()) {
-    std::string names;
-    for (const std::string& name : record.missing) names += " " + name;
-    err << kProgram << "Jamais capturées :" << names << '\n';
-    return kPagesMissing;
-  }
-  return kEverythingCaptured;
+  return Archive(record, options, run.Progress(), manual != nullptr, surroundings, [&] {
+    if (run.Engine().State() == cache::EngineState::kStopped)
+      err << kProgram << run.Engine().StopReason() << '\n';
+  });
 }
 
 }  // namespace capture

@@ -19,7 +19,8 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
       HtmlEscaped(record.source) + "<br>Du " + IsoTime(record.times.WallOf(record.started)) +
       " au " + IsoTime(record.times.WallOf(record.ended)) + "</p>\n";
   html += "<table>\n<tr><th>Page</th><th>Sous-page</th><th>Fichiers</th></tr>\n";
-  for (const cache::PageKey& key : record.kept) {
+  for (const archive::ArchivedPage& page : record.kept) {
+    const cache::PageKey key{page.page, page.subcode};
     char subcode[8];
     std::snprintf(subcode, sizeof subcode, "%04X", key.subcode & 0xFFFF);
     html += "<tr><td>" + teletext::PageName(key.page) + "</td><td>" + subcode + "</td><td>";

@@ -38,8 +38,8 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
                      IsoTime(record.times.WallOf(record.started)) + "\",\n  \"ended\": \"" +
                      IsoTime(record.times.WallOf(record.ended)) + "\",\n  \"pages\": [";
   int page = -1;
-  for (const auto& [key, entry] : record.map->Entries()) {
-    if (!record.pages.Contains(key.page)) continue;
+  for (const ServiceSubpage& entry : record.service) {
+    const cache::PageKey& key = entry.key;
     if (key.page != page) {
       if (page >= 0) json += "\n      ]\n    },";
       page = key.page;
@@ -48,15 +48,14 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
     } else {
       json += ",";
     }
-    const cache::CachedPage* cached = record.cache->Find(key);
     json += "\n        {\"subcode\": \"" + Hex(key.subcode, 4) + "\", \"controlBits\": \"" +
             Hex(entry.controlBits, 4) +
             "\", \"nationalOption\": " + std::to_string(entry.nationalOption) +
             ", \"firstSeen\": \"" + IsoTime(record.times.WallOf(entry.firstSeen)) +
             "\", \"lastSeen\": \"" + IsoTime(record.times.WallOf(entry.lastSeen)) +
-            "\", \"headersSeen\": " + std::to_string(entry.sightings) +
-            ", \"receptions\": " + std::to_string(cached ? cached->receptions : 0) +
-            ", \"versions\": " + std::to_string(cached ? cached->version : 0) + ", \"files\": [";
+            "\", \"headersSeen\": " + std::to_string(entry.headersSeen) +
+            ", \"receptions\": " + std::to_string(entry.receptions) +
+            ", \"versions\": " + std::to_string(entry.versions) + ", \"files\": [";
     const auto found = files.find(key);
     if (found != files.end()) {
       bool first = true;
@@ -74,7 +73,16 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
     json += (first ? "" : ", ") + JsonString(name);
     first = false;
   }
-  return json + "]\n}\n";
+  json += "],\n  \"incomplete\": [";
+  first = true;
+  for (const CutTransmission& cut : record.incomplete) {
+    json += std::string(first ? "" : ",") + "\n    {\"page\": \"" +
+            teletext::PageName(cut.key.page) + "\", \"subcode\": \"" + Hex(cut.key.subcode, 4) +
+            "\", \"first\": \"" + IsoTime(record.times.WallOf(cut.first)) + "\", \"last\": \"" +
+            IsoTime(record.times.WallOf(cut.last)) + "\"}";
+    first = false;
+  }
+  return json + (first ? "" : "\n  ") + "]\n}\n";
 }
 
 }  // namespace capture

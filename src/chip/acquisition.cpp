@@ -60,6 +60,10 @@ void Acquisition::CloseCaptures() {
 
 void Acquisition::Receive(const teletext::Packet& packet, const AcquisitionSettings& settings) {
   ++counters_.packets;
+  // Reception broke off, as when the signal drops: the pages being received lose the rows they
+  // missed, and what follows belongs to another transmission. Their rows so far stay in memory,
+  // and the circuits go on looking for their pages in the headers to come.
+  if (packet.afterBreak) CloseCaptures();
   const auto address = teletext::DecodeAddress(packet);
   if (!address) {
     ++counters_.droppedPackets;

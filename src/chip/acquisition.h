@@ -33,6 +33,8 @@ class Acquisition {
 
   // One R3 byte for a circuit's request; any request write starts a new search.
   void WriteRequest(int circuit, int column, std::uint8_t value);
+  // A packet after a break in reception (Packet::afterBreak) first closes the pages being
+  // received, as CloseCaptures does.
   void Receive(const teletext::Packet& packet, const AcquisitionSettings& settings);
   // Acquisition switched off: the pages being received are closed, as their remaining rows
   // will be missed.

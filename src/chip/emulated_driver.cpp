@@ -80,6 +80,9 @@ void EmulatedDriver::ChangeSource(std::unique_ptr<source::PacketSource> source) 
   CatchUp();  // what the old source sent until now is received
   source_ = OrSilence(std::move(source));
   pending_ = source_->Next();
+  // Another channel: the pages being received from the old one are cut there, never completed by
+  // the new one's rows.
+  pending_.afterBreak = true;
   origin_ = clock_->Now();
   lineRoomAt_ = {};
 }
@@ -90,16 +93,20 @@ bool EmulatedDriver::TakePending() {
         kLineBurst, lineRoom_ + kLinePacketsPerSecond * Seconds(pending_.at - lineRoomAt_).count());
     lineRoomAt_ = pending_.at;
   }
+  bool skippedBreak = false;
   if (lineRoom_ >= 1) {
     lineRoom_ -= 1;
     chip_.Receive(pending_);
   } else if (skipRoom_ >= 1) {
     skipRoom_ -= 1;
     ++impossiblePackets_;
+    skippedBreak = pending_.afterBreak;
   } else {
     return false;
   }
   pending_ = source_->Next();
+  // A break whose packet found no line came all the same: the next packet comes after it.
+  if (skippedBreak) pending_.afterBreak = true;
   return true;
 }
 

@@ -34,7 +34,9 @@ struct ServiceLineup {
 };
 
 // An endless stream of packets in arrival order. A recording starts again after its last packet,
-// so arrival times keep growing.
+// so arrival times keep growing, and the first packet of each pass after the first comes after a
+// break (Packet::afterBreak); a generated service goes round seamlessly, its loop being its own
+// cycle.
 class PacketSource {
  public:
   virtual ~PacketSource() = default;

@@ -9,7 +9,7 @@
 namespace source {
 
 // Packets held in memory, played in a loop: one pass takes cycleLength, and the next pass
-// starts with the first packet again.
+// starts with the first packet again, after a break in reception.
 class RecordedSource : public PacketSource {
  public:
   // packets: arrival times within one pass, in order, each before cycleLength.

@@ -37,7 +37,12 @@ teletext::Packet StreamedRecording::Next() {
     }
   }
   teletext::Packet packet = piece_[position_++];
-  if (!passFirst_) passFirst_ = packet.at;
+  if (!passFirst_) {
+    passFirst_ = packet.at;
+    // Starting over from the top of the file is a break in reception, not a seam: the page the
+    // file ends in is not completed by the rows its start holds.
+    packet.afterBreak = restarted_;
+  }
   passLast_ = std::max(passLast_, packet.at - *passFirst_);
   packet.at = passStart_ + passLast_;
   return packet;
@@ -52,6 +57,7 @@ bool StreamedRecording::EndPass() {
   passFirst_.reset();
   passLast_ = {};
   pass_->Restart();
+  restarted_ = true;
   reading_ = true;
   return heldPackets;
 }

@@ -23,10 +23,10 @@ class RecordingPass {
 
 // A recording played in a loop as it is read from its file, holding only the piece being
 // played: one pass lasts from its first packet to its last plus gap, then the next starts over
-// from the start of the file. The file is read afresh on each pass, so a file that changes
-// while it plays loops over what it holds then: one that shrinks gives a shorter pass, one that
-// grows a longer one, and one left without packets gives a second of silence (a blank packet)
-// each time round, so time keeps moving.
+// from the start of the file, after a break in reception. The file is read afresh on each pass, so
+// a file that changes while it plays loops over what it holds then: one that shrinks gives a
+// shorter pass, one that grows a longer one, and one left without packets gives a second of silence
+// (a blank packet) each time round, so time keeps moving.
 class StreamedRecording : public PacketSource {
  public:
   // cycleLength: one pass, when known before reading (CycleLength says kCycleNotYetKnown until
@@ -48,7 +48,8 @@ class StreamedRecording : public PacketSource {
   std::string description_;
   std::vector<teletext::Packet> piece_;
   std::size_t position_ = 0;
-  bool reading_ = true;  // the pass has more to read
+  bool reading_ = true;     // the pass has more to read
+  bool restarted_ = false;  // the file has been read from its start again
   std::chrono::nanoseconds passStart_{};
   std::optional<std::chrono::nanoseconds> passFirst_;  // the pass's first packet's time
   std::chrono::nanoseconds passLast_{};                // the latest, from the pass's first

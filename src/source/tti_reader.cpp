@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kEscape = 0x1B;
 constexpr int kLastRow = 24;  // rows past 24 carry enhancement data a Level-1 chip ignores
+constexpr int kEnhancementRow = 26;
 
 std::optional<int> Number(std::string_view text, int base) {
   while (!text.empty() && (text.front() == ' ')) text.remove_prefix(1);
@@ -116,6 +117,7 @@ TtiParse ParseTti(std::string_view text) {
       const auto row = Number(value.substr(0, comma), 10);
       if (comma == std::string_view::npos || !row || *row < 0) continue;
       if (*row <= kLastRow) subpage->rows[*row] = DecodeTtiRow(value.substr(comma + 1));
+      if (*row == kEnhancementRow) subpage->enhancements.emplace_back(value.substr(comma + 1));
     } else if (tag == "FL") {
       const auto parts = Split(value, ',');
       std::array<int, 6> links{};

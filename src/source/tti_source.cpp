@@ -38,6 +38,25 @@ teletext::Packet LinksPacket(int pageNumber, const std::array<int, 6>& links) {
   return packet;
 }
 
+constexpr int kEnhancementRow = 26;  // X/26: enhancement triplets
+constexpr int kTriplets = 13;
+
+// An OL,26 row of a TTI file as the X/26 packet it stands for; missing characters read as 0.
+teletext::Packet EnhancementPacket(int magazine, std::string_view row) {
+  auto sixBits = [&](std::size_t i) { return i < row.size() ? row[i] & 0x3F : 0; };
+  teletext::Packet packet = teletext::MakeRow(magazine, kEnhancementRow, "");
+  packet.bytes[2] = teletext::Hamming84Encode(sixBits(0) & 0xF);
+  for (int t = 0; t < kTriplets; ++t) {
+    const auto at = static_cast<std::size_t>(1 + 3 * t);
+    const std::uint32_t word = teletext::Hamming2418Encode(
+        static_cast<std::uint32_t>(sixBits(at) | sixBits(at + 1) << 6 | sixBits(at + 2) << 12));
+    for (int i = 0; i < 3; ++i)
+      packet.bytes[static_cast<std::size_t>(3 + 3 * t + i)] =
+          static_cast<std::uint8_t>(word >> (8 * i));
+  }
+  return packet;
+}
+
 // Every page in turn, in magazine-serial order, one packet every spacing.
 class TtiSchedule {
  public:
@@ -79,6 +98,7 @@ class TtiSchedule {
                                ""));
       for (const auto& [row, text] : subpage.rows)
         if (row > 0) add(teletext::MakeRow(magazine, row, text));
+      for (const std::string& row : subpage.enhancements) add(EnhancementPacket(magazine, row));
       if (subpage.links) add(LinksPacket(page.number, *subpage.links));
     }
     // Passes differ in length as subpages do: the next one starts after the last packet.
@@ -93,11 +113,13 @@ class TtiSchedule {
   std::vector<long long> transmissions_;  // per page
 };
 
-// The packets one transmission of a subpage takes: its header, its rows, its links.
+// The packets one transmission of a subpage takes: its header, its rows, its enhancements, its
+// links.
 std::int64_t PacketsOf(const TtiSubpage& subpage) {
   const auto rows = std::count_if(subpage.rows.begin(), subpage.rows.end(),
                                   [](const auto& row) { return row.first > 0; });
-  return 1 + rows + (subpage.links ? 1 : 0);
+  return 1 + rows + static_cast<std::int64_t>(subpage.enhancements.size()) +
+         (subpage.links ? 1 : 0);
 }
 
 // Every page and subpage the schedule sends, and a bound on the time it takes to send them all:

@@ -56,7 +56,54 @@ constexpr std::array<std::uint8_t, 16> kEncodeTable = [] {
   return table;
 }();
 
+// Hamming 24/18 bit positions 1-24 (LSB of the first byte is 1): the parity bits sit at 1, 2, 4,
+// 8, 16 and 24, the 18 data bits fill the others in order.
+constexpr std::array<int, 18> kDataPositions = {3,  5,  6,  7,  9,  10, 11, 12, 13,
+                                                14, 15, 17, 18, 19, 20, 21, 22, 23};
+
+// For each parity bit k of 1-5, the positions 1-23 whose number has bit k - 1 set.
+constexpr std::array<std::uint32_t, 5> kCheckMasks = [] {
+  std::array<std::uint32_t, 5> masks{};
+  for (int k = 0; k < 5; ++k)
+    for (int position = 1; position <= 23; ++position)
+      if ((position >> k) & 1) masks[k] |= 1u << (position - 1);
+  return masks;
+}();
+
+constexpr int Parity(std::uint32_t bits) {
+  return std::popcount(bits) & 1;
+}
+
+// The data bits gathered in order from a 24-bit word: shifts per run of data positions.
+constexpr std::uint32_t DataOf(std::uint32_t word) {
+  return (word >> 2 & 0x1) | (word >> 3 & 0xE) | (word >> 4 & 0x7F0) | (word >> 5 & 0x3F800);
+}
+
 }  // namespace
+
+std::uint32_t Hamming2418Encode(std::uint32_t data) {
+  std::uint32_t word = 0;
+  for (int i = 0; i < 18; ++i)
+    if ((data >> i) & 1) word |= 1u << (kDataPositions[i] - 1);
+  // Every check, and then the whole word, comes out odd.
+  for (int k = 0; k < 5; ++k)
+    if (!Parity(word & kCheckMasks[k])) word |= 1u << ((1 << k) - 1);
+  if (!Parity(word)) word |= 1u << 23;
+  return word;
+}
+
+int Hamming2418Decode(std::uint8_t first, std::uint8_t second, std::uint8_t third) {
+  std::uint32_t word = first | second << 8 | static_cast<std::uint32_t>(third) << 16;
+  int syndrome = 0;
+  for (int k = 0; k < 5; ++k)
+    if (!Parity(word & kCheckMasks[k])) syndrome |= 1 << k;
+  const bool wholeOdd = Parity(word) != 0;
+  if (syndrome == 0 && wholeOdd) return static_cast<int>(DataOf(word));
+  // A failed check with the whole word still odd means two wrong bits.
+  if (wholeOdd || syndrome > 23) return -1;
+  if (syndrome != 0) word ^= 1u << (syndrome - 1);
+  return static_cast<int>(DataOf(word));
+}
 
 int Hamming84Decode(std::uint8_t byte) {
   return kDecodeTable[byte];

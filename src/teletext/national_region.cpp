@@ -48,10 +48,14 @@ std::string_view RegionName(Region region) {
   return TableOf(region).name;
 }
 
-NationalSubset SubsetFor(int nationalOption, Region region) {
-  if (nationalOption < 0 || nationalOption > 7) return NationalSubset::kEnglish;
+std::optional<NationalSubset> LatinSubsetFor(int nationalOption, Region region) {
+  if (nationalOption < 0 || nationalOption > 7) return std::nullopt;
   const int row = (nationalOption & 1) << 2 | (nationalOption & 2) | nationalOption >> 2;
-  return TableOf(region).subsets[static_cast<std::size_t>(row)].value_or(NationalSubset::kEnglish);
+  return TableOf(region).subsets[static_cast<std::size_t>(row)];
+}
+
+NationalSubset SubsetFor(int nationalOption, Region region) {
+  return LatinSubsetFor(nationalOption, region).value_or(NationalSubset::kEnglish);
 }
 
 }  // namespace teletext

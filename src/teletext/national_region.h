@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "teletext/national_sets.h"
@@ -35,5 +36,8 @@ std::string_view RegionName(Region region);
 // that name no Latin subset there (unassigned, or a Cyrillic, Greek or Arabic set) give English,
 // the plainest Latin set, as a receiver without those alphabets shows them.
 NationalSubset SubsetFor(int nationalOption, Region region);
+
+// The same subset, or none where the option names no Latin subset in the region.
+std::optional<NationalSubset> LatinSubsetFor(int nationalOption, Region region);
 
 }  // namespace teletext

@@ -13,6 +13,10 @@ inline constexpr int kPacketBytes = 42;
 struct Packet {
   std::array<std::uint8_t, kPacketBytes> bytes{};
   std::chrono::nanoseconds at{};
+  // Reception broke off just before this packet (a recording starting again from its start, a
+  // stream that stalled): what was being received before it is cut, never to be completed by
+  // what follows.
+  bool afterBreak = false;
 };
 
 }  // namespace teletext

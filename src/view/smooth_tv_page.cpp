@@ -13,13 +13,14 @@ namespace {
 
 constexpr int kTopBand = 10;
 
-// The half lines a cell shows: its pattern rounded when it is text, else each row twice.
-RoundedGlyph HalfLinesOf(const TvCell& cell, const PreparedCell& prepared,
-                         const GlyphTable& glyphs) {
+// The half lines a cell shows: its pattern rounded when it is text (a character placed at
+// Level 1.5 is, in any cell, unless it is a smooth mosaic), else each row twice.
+RoundedGlyph HalfLinesOf(const TvCell& cell, const PreparedCell& prepared, const Glyph* placed,
+                         bool square, const GlyphTable& glyphs) {
   const Glyph& pattern = *prepared.glyph;
-  if (!IsMosaic(cell)) {
+  if (placed != nullptr ? !square : !IsMosaic(cell)) {
     // Half a double-height character rounds on across the cell edge with its other half.
-    const Glyph& whole = *glyphs[cell.code];
+    const Glyph& whole = placed != nullptr ? *placed : *glyphs[cell.code];
     const std::uint16_t above = cell.part == CellPart::kLowerHalf ? whole[kCellHeight / 2 - 1] : 0;
     const std::uint16_t below = cell.part == CellPart::kUpperHalf ? whole[kCellHeight / 2] : 0;
     return RoundCharacter(pattern, above, below);
@@ -30,7 +31,7 @@ RoundedGlyph HalfLinesOf(const TvCell& cell, const PreparedCell& prepared,
 }
 
 void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
-              const PreparedCell& prepared, const GlyphTable& glyphs) {
+              const PreparedCell& prepared, const Level15Glyphs& glyphs) {
   const std::size_t stride = static_cast<std::size_t>(picture.Width());
   const int width = kCellWidth * zoom;
   std::uint32_t* const first =
@@ -41,7 +42,8 @@ void DrawCell(Picture& picture, int r, int c, int zoom, const TvCell& cell,
       std::fill_n(first + static_cast<std::size_t>(y) * stride, width, prepared.background);
     return;
   }
-  const RoundedGlyph lines = HalfLinesOf(cell, prepared, glyphs);
+  const RoundedGlyph lines =
+      HalfLinesOf(cell, prepared, glyphs.At(r, c), glyphs.Square(r, c), *glyphs.table);
   for (int y = 0; y < kCellHeight * zoom; ++y) {
     std::uint32_t* out = first + static_cast<std::size_t>(y) * stride;
     const int line = 2 * y / zoom;
@@ -64,14 +66,14 @@ TvFlash DrawSmoothTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, 
     picture = Picture(kPictureWidth * zoom, kPictureHeight * zoom);
   picture.FillRect(0, 0, picture.Width(), kTopBand * zoom, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
-  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  const Level15Glyphs glyphs = PageGlyphs(bytes, cells, options);
   TvFlash flash;
   Glyph scratch;
   for (int r = 0; r < page::kPageRows; ++r)
     for (int c = 0; c < page::kColumns; ++c) {
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
-      const PreparedCell prepared = Prepare(cells[at], options, glyphs, scratch, flashes);
+      const PreparedCell prepared = PrepareAt(cells, r, c, glyphs, options, scratch, flashes);
       if (flashes) {
         flash.any = true;
         flash.cells.set(at);
@@ -89,14 +91,14 @@ void DrawSmoothTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Pi
       picture.Height() != kPictureHeight * zoom)
     return;
   const TvCells decoded = DecodeTvPage(bytes);
-  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  const Level15Glyphs glyphs = PageGlyphs(bytes, decoded, options);
   Glyph scratch;
   for (std::size_t at = 0; at < cells.size(); ++at) {
     if (!cells.test(at)) continue;
     bool flashes = false;
-    const PreparedCell prepared = Prepare(decoded[at], options, glyphs, scratch, flashes);
-    DrawCell(picture, static_cast<int>(at) / page::kColumns, static_cast<int>(at) % page::kColumns,
-             zoom, decoded[at], prepared, glyphs);
+    const int r = static_cast<int>(at) / page::kColumns, c = static_cast<int>(at) % page::kColumns;
+    const PreparedCell prepared = PrepareAt(decoded, r, c, glyphs, options, scratch, flashes);
+    DrawCell(picture, r, c, zoom, decoded[at], prepared, glyphs);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "view/page_colour.h"
 #include "view/tv_cells.h"
 #include "view/tv_glyph.h"
+#include "view/tv_level15.h"
 #include "view/tv_renderer.h"
 
 // What one cell of the television picture shows in one flash phase, shared by the renderers at
@@ -41,16 +43,31 @@ struct PreparedCell {
   std::uint32_t background;
 };
 
-// A cell that is concealed, flashes, is a separated mosaic or half a double-height character, as
-// the options show it in this phase; `flashes` when its pixels differ between the two phases.
-inline PreparedCell PrepareSpecial(const TvCell& cell, const TvOptions& options,
-                                   const GlyphTable& glyphs, Glyph& scratch, bool& flashes) {
+// `pattern` as the cell's conceal and flash show it in this phase; `flashes` when its pixels
+// differ between the two phases.
+inline PreparedCell Shown(const TvCell& cell, const Glyph* pattern, const TvOptions& options,
+                          bool& flashes) {
   static constexpr Glyph kBlank{};
-  const Glyph* glyph =
-      cell.conceal && !options.reveal ? &kBlank : &PatternOf(cell, glyphs, scratch);
+  const Glyph* glyph = cell.conceal && !options.reveal ? &kBlank : pattern;
   flashes = cell.flash && !IsBlank(*glyph);
   if (flashes && !options.flashShown) glyph = &kBlank;
   return {glyph, PageColour[cell.foreground], PageColour[cell.background]};
+}
+
+// A cell that is concealed, flashes, is a separated mosaic or half a double-height character, as
+// the options show it in this phase.
+inline PreparedCell PrepareSpecial(const TvCell& cell, const TvOptions& options,
+                                   const GlyphTable& glyphs, Glyph& scratch, bool& flashes) {
+  return Shown(cell, &PatternOf(cell, glyphs, scratch), options, flashes);
+}
+
+// A cell showing `character` in place of its own code (a character a Level 1.5 page places), in
+// the cell's colours, size, flash and conceal.
+inline PreparedCell PrepareCharacter(const TvCell& cell, const Glyph& character,
+                                     const TvOptions& options, Glyph& scratch, bool& flashes) {
+  if (cell.part == CellPart::kWhole) return Shown(cell, &character, options, flashes);
+  scratch = StretchedHalf(character, cell.part == CellPart::kLowerHalf);
+  return Shown(cell, &scratch, options, flashes);
 }
 
 // Any cell: most show their glyph as it is, looked up without further ado.
@@ -60,6 +77,15 @@ inline PreparedCell Prepare(const TvCell& cell, const TvOptions& options, const 
     return PrepareSpecial(cell, options, glyphs, scratch, flashes);
   flashes = false;
   return {glyphs[cell.code], PageColour[cell.foreground], PageColour[cell.background]};
+}
+
+// The cell of row r, column c drawn with `glyphs`: its Level 1.5 character where there is one.
+inline PreparedCell PrepareAt(const TvCells& cells, int r, int c, const Level15Glyphs& glyphs,
+                              const TvOptions& options, Glyph& scratch, bool& flashes) {
+  const TvCell& cell = cells[static_cast<std::size_t>(page::kColumns * r + c)];
+  const Glyph* character = glyphs.At(r, c);
+  if (character != nullptr) return PrepareCharacter(cell, *character, options, scratch, flashes);
+  return Prepare(cell, options, *glyphs.table, scratch, flashes);
 }
 
 }  // namespace view

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -62,7 +63,7 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   if (picture.IsNull()) picture = Picture(kPictureWidth, kPictureHeight);
   picture.FillRect(0, 0, kDrawingWidth, kTopBand, PageColour[0]);
   const TvCells cells = DecodeTvPage(bytes);
-  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  const Level15Glyphs glyphs = PageGlyphs(bytes, cells, options);
   TvFlash flash;
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
@@ -70,21 +71,30 @@ TvFlash DrawTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes, Pictur
   for (int r = 0; r < page::kPageRows; ++r) {
     const int top = kTopBand + kCellHeight * r;
     const bool whole = picture.Width() >= kDrawingWidth && top + kCellHeight <= picture.Height();
+    const std::size_t first = static_cast<std::size_t>(page::kColumns * r);
     for (int c = 0; c < page::kColumns; ++c) {
-      const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       bool flashes = false;
-      prepared[c] = Prepare(cells[at], options, glyphs, scratch[c], flashes);
-      if (flashes) {
-        flash.any = true;
-        flash.cells.set(at);
-      }
-      if (whole) {
-        DrawWholeCell(picture.Data() + static_cast<std::size_t>(top) * stride + kCellWidth * c,
-                      stride, prepared[c]);
-      }
+      prepared[c] = Prepare(cells[first + c], options, *glyphs.table, scratch[c], flashes);
+      if (flashes) flash.cells.set(first + c);
     }
-    if (!whole && top < picture.Height()) DrawClippedRow(picture, top, prepared);
+    // The few cells Level 1.5 changes, prepared again with their own glyphs.
+    for (std::uint64_t changed = glyphs.any ? glyphs.columns[static_cast<std::size_t>(r)] : 0;
+         changed != 0; changed &= changed - 1) {
+      const int c = std::countr_zero(changed);
+      bool flashes = false;
+      prepared[c] = PrepareCharacter(cells[first + c], *glyphs.cells[first + c], options,
+                                     scratch[c], flashes);
+      flash.cells.set(first + c, flashes);
+    }
+    if (whole) {
+      std::uint32_t* out = picture.Data() + static_cast<std::size_t>(top) * stride;
+      for (int c = 0; c < page::kColumns; ++c)
+        DrawWholeCell(out + kCellWidth * c, stride, prepared[c]);
+    } else if (top < picture.Height()) {
+      DrawClippedRow(picture, top, prepared);
+    }
   }
+  flash.any = flash.cells.any();
   return flash;
 }
 
@@ -92,7 +102,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
                  const TvOptions& options, const std::bitset<page::kPageBytes>& cells) {
   if (cells.none() || picture.IsNull()) return;
   const TvCells decoded = DecodeTvPage(bytes);
-  const GlyphTable& glyphs = GlyphsOf(options.subset);
+  const Level15Glyphs glyphs = PageGlyphs(bytes, decoded, options);
   PreparedRow prepared;
   std::array<Glyph, page::kColumns> scratch;
   for (int r = 0; r < page::kPageRows; ++r) {
@@ -102,7 +112,7 @@ void DrawTvCells(std::span<const std::uint8_t, page::kPageBytes> bytes, Picture&
       const std::size_t at = static_cast<std::size_t>(page::kColumns * r + c);
       if (!cells.test(at)) continue;
       bool flashes = false;
-      prepared[c] = Prepare(decoded[at], options, glyphs, scratch[c], flashes);
+      prepared[c] = PrepareAt(decoded, r, c, glyphs, options, scratch[c], flashes);
       DrawClippedRow(picture, top, prepared, kCellWidth * c, kCellWidth * (c + 1));
     }
   }

@@ -8,6 +8,10 @@
 #include "teletext/national_sets.h"
 #include "view/picture.h"
 
+namespace teletext {
+struct Level15Page;
+}
+
 namespace view {
 
 // The flash rhythm a window should drive the renderer with: a cycle of 48 fields at 50 Hz
@@ -21,6 +25,10 @@ struct TvOptions {
   // The page's national character set; French, as the classic picture draws, when the page's
   // own is not known.
   teletext::NationalSubset subset = teletext::NationalSubset::kFrench;
+  // The page's Level 1.5 enhancements, when known: its text is then shown in their default G0
+  // set (not `subset`), switched by ESC to their second set, with their placed characters.
+  // Without them, the page is shown as a Level 1 television shows it.
+  const teletext::Level15Page* level15 = nullptr;
 };
 
 // The cells, 40 r + c, whose pixels differ between the two flash phases; none when `any` is

@@ -6,6 +6,8 @@
 #include "decoded_png.h"
 #include "support/archive_pages.h"
 #include "support/recorded_data_test.h"
+#include "teletext/level15.h"
+#include "teletext/national_region.h"
 #include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
 
@@ -89,6 +91,28 @@ TEST(PngExport, ConcealedTextChangesThePictureOnlyWhenRevealed) {
 // teletext ones (a full green next to the teletext half green), and palettes of every bit depth
 // (2, 4, 16, 256 colours), at odd widths so that rows end inside a byte, up to the tools' largest
 // enlargement.
+TEST(PngExport, APageWithEnhancementsShowsTheCharactersTheyPlace) {
+  ArchivedPage page = support::PageOfRows({"", "ETE"});
+  // Row 1, then an acute accent over the E of columns 0 and 2, as a French service sends É.
+  page.enhancements = {{41, 0x04, 0}, {0, 0x12, 'E'}, {2, 0x12, 'E'}, {63, 0x1F, 0}};
+  const teletext::Level15Page level15 =
+      teletext::DecodeLevel15(page.enhancements, {}, page.nationalOption, teletext::kDefaultRegion);
+  view::Picture drawn;
+  view::DrawTvPage(page.rows, drawn, {.subset = page.subset, .level15 = &level15});
+  view::Picture plain;
+  view::DrawTvPage(page.rows, plain, {.subset = page.subset});
+  const Decoded decoded =
+      DecodePng(archive::ExportPages(ExportFormat::kPng, std::span(&page, 1), {}));
+  int wrong = 0, accented = 0;
+  for (int y = 0; y < decoded.height; ++y)
+    for (int x = 0; x < decoded.width; ++x) {
+      wrong += decoded.Rgb(x, y) != (drawn.Pixel(x, y) & 0xFFFFFF);
+      accented += decoded.Rgb(x, y) != (plain.Pixel(x, y) & 0xFFFFFF);
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(accented, 0) << "the accents are drawn";
+}
+
 TEST(PngExport, AnyPictureOfUpTo256ColoursKeepsItsPixels) {
   struct Case {
     const char* name;

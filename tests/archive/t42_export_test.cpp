@@ -40,6 +40,18 @@ void ExpectSamePage(const support::BroadcastPage& read, const ArchivedPage& page
       << "page " << std::hex << page.page << " subcode " << page.subcode;
 }
 
+TEST(T42Export, APageWithItsOwnPacketsIsWrittenAsReceived) {
+  ArchivedPage page = support::PageOfRows({"        Not this", "Nor this"});
+  teletext::Packet damaged = teletext::MakeRow(2, 5, "parity");
+  damaged.bytes[teletext::kRowTextOffset] ^= 0x80;
+  page.packets = {teletext::MakeHeader({.magazine = 2, .page = 0x31, .serial = false}, "Hi"),
+                  teletext::MakeRow(2, 26, ""), damaged, teletext::MakeRow(2, 1, "one")};
+  std::vector<std::uint8_t> expected;
+  for (const teletext::Packet& packet : page.packets)
+    expected.insert(expected.end(), packet.bytes.begin(), packet.bytes.end());
+  EXPECT_EQ(ExportT42(page), expected);
+}
+
 TEST(T42Export, ControlBitsAndSubcodeReadBackFromTheHeader) {
   // Each control bit alone, then mixtures, with subcodes that fill every subcode bit.
   const std::pair<std::uint16_t, int> cases[] = {

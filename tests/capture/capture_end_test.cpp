@@ -68,7 +68,8 @@ class CaptureEndTest : public testing::Test {
   capturetest::ProgramRun Capture(const fs::path& source, std::vector<std::string> arguments) {
     const fs::path folder = out_ / ("run" + std::to_string(++runs_));
     fs::create_directory(folder);
-    arguments.insert(arguments.begin(), {"--source", source.string()});
+    // The end of a run is the harvest engine's to find: the chip path.
+    arguments.insert(arguments.begin(), {"--source", source.string(), "--puce"});
     arguments.insert(arguments.end(), {"--format", "btx", "--out", folder.string()});
     auto run = RunProgramWithin(arguments, kBudget);
     lastFolder_ = RunFolder(folder);
@@ -174,7 +175,8 @@ TEST_F(RecordedCaptureEndTest, TheFrenchTransportStreamTwiceOverEnds) {
       {{"--cycles", "2"}, {145, 148}},
   };
   for (const auto& [arguments, seconds] : cases) {
-    std::vector<std::string> command = {"--source", recording.string(), "--format", "btx"};
+    std::vector<std::string> command = {"--source", recording.string(), "--puce", "--format",
+                                        "btx"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const fs::path folder = out_ / ("run" + std::to_string(command.size()));
     fs::create_directory(folder);
@@ -191,14 +193,19 @@ TEST_F(RecordedCaptureEndTest, TheToolsOwnTtiExportOfTheFrenchRecordingIsCapture
   fs::create_directory(out_ / "export");
   fs::create_directory(out_ / "replay");
   const auto exported =
-      RunProgramWithin({"--source", (DataDir() / "t42/arte-tnt-fr.t42").string(), "--subpages",
-                        "--format", "tti", "--out", (out_ / "export").string()},
+      RunProgramWithin({"--source", (DataDir() / "t42/arte-tnt-fr.t42").string(), "--puce",
+                        "--subpages", "--format", "tti", "--out", (out_ / "export").string()},
                        kBudget);
   ASSERT_EQ(exported.status, 0) << exported.err;
   const fs::path pages = RunFolder(out_ / "export");
   for (const char* subpages : {"", "--subpages"}) {
-    std::vector<std::string> command = {"--source", pages.string(), "--format",
-                                        "btx",      "--out",        (out_ / "replay").string()};
+    std::vector<std::string> command = {"--source",
+                                        pages.string(),
+                                        "--puce",
+                                        "--format",
+                                        "btx",
+                                        "--out",
+                                        (out_ / "replay").string()};
     if (*subpages) command.emplace_back(subpages);
     const auto run = RunProgramWithin(command, kBudget);
     EXPECT_EQ(run.status, 0) << subpages << ": " << run.err;

@@ -172,27 +172,35 @@ TEST(CaptureProgramTest, ChangesKeepsAVersionOnlyWhenTheTextChanged) {
   support::ScratchFolder out;
   const auto recording = out / "changing.t42";
   support::WriteAll(recording, ChangingPage100());
-  std::filesystem::create_directory(out / "run");
-  // Two passes: the text changes three times (first, second, first, second).
-  const auto run = RunProgram({"--source", recording.string(), "--pages", "100", "--cycles", "2",
-                               "--changes", "--format", "btx", "--out", (out / "run").string()});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto folder = RunFolder(out / "run");
-  std::vector<std::string> versions;
-  for (const std::string& name : FilesEndingWith(folder, ".btx"))
-    if (name != "P100-0000.btx") versions.push_back(name);
-  // Every version a change, in order of arrival (names by time sort in that order).
-  ASSERT_GE(versions.size(), 2u);
-  ASSERT_LE(versions.size(), 4u);
-  std::string previous;
-  for (const std::string& name : versions) {
-    EXPECT_EQ(name.rfind("P100-0000-", 0), 0u) << name;
-    const std::string text = Row(support::ReadAll(folder / name), 1);
-    EXPECT_TRUE(text == Padded("Premier texte") || text == Padded("Second texte")) << text;
-    EXPECT_NE(text, previous) << name;
-    previous = text;
+  // Both paths: the packets read one by one, and the chip with its harvest engine.
+  for (const std::vector<std::string>& path : {std::vector<std::string>{}, {"--puce"}}) {
+    SCOPED_TRACE(path.empty() ? "decoder" : "chip");
+    const auto runFolder = out / (path.empty() ? "decoder" : "chip");
+    std::filesystem::create_directory(runFolder);
+    // Two passes: the text changes three times (first, second, first, second).
+    std::vector<std::string> command = {
+        "--source",  recording.string(), "--pages", "100",   "--cycles",        "2",
+        "--changes", "--format",         "btx",     "--out", runFolder.string()};
+    command.insert(command.end(), path.begin(), path.end());
+    const auto run = RunProgram(command);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto folder = RunFolder(runFolder);
+    std::vector<std::string> versions;
+    for (const std::string& name : FilesEndingWith(folder, ".btx"))
+      if (name != "P100-0000.btx") versions.push_back(name);
+    // Every version a change, in order of arrival (names by time sort in that order).
+    ASSERT_GE(versions.size(), 2u);
+    ASSERT_LE(versions.size(), 4u);
+    std::string previous;
+    for (const std::string& name : versions) {
+      EXPECT_EQ(name.rfind("P100-0000-", 0), 0u) << name;
+      const std::string text = Row(support::ReadAll(folder / name), 1);
+      EXPECT_TRUE(text == Padded("Premier texte") || text == Padded("Second texte")) << text;
+      EXPECT_NE(text, previous) << name;
+      previous = text;
+    }
+    EXPECT_EQ(Row(support::ReadAll(folder / "P100-0000.btx"), 1), previous);
   }
-  EXPECT_EQ(Row(support::ReadAll(folder / "P100-0000.btx"), 1), previous);
 }
 
 TEST(CaptureProgramTest, AFullDiskStopsWithAMessageAndLeavesOnlyWholeFiles) {

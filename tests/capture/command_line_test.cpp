@@ -76,7 +76,7 @@ TEST(ArgumentsTest, ReadsEveryOption) {
   const capture::ParsedArguments parsed = capture::ParseArguments(
       {"--source", "rec.t42", "--pages=100-199,300", "--subpages", "--duration", "10m", "--changes",
        "--format", "btx,txt,btx", "--out", "dossier", "--real-time", "--scale", "3", "--reveal",
-       "--mosaics", "sextants"});
+       "--mosaics", "sextants", "--puce"});
   ASSERT_EQ(parsed.error, "");
   const capture::CaptureOptions& options = parsed.options;
   EXPECT_EQ(options.source, "rec.t42");
@@ -89,6 +89,7 @@ TEST(ArgumentsTest, ReadsEveryOption) {
             (std::vector{archive::ExportFormat::kBtx, archive::ExportFormat::kTxt}));
   EXPECT_EQ(options.out, "dossier");
   EXPECT_TRUE(options.realTime);
+  EXPECT_TRUE(options.chip);
   EXPECT_EQ(options.exportOptions.scale, 3);
   EXPECT_TRUE(options.exportOptions.reveal);
   EXPECT_EQ(options.exportOptions.mosaics, archive::MosaicText::kSextants);
@@ -132,9 +133,9 @@ TEST(ArgumentsTest, SaysWhatIsWrong) {
 
 TEST(ArgumentsTest, HelpDocumentsEveryOption) {
   const std::string help = capture::HelpText();
-  for (const char* option :
-       {"--source", "--bus", "--real-time", "--pages", "--subpages", "--changes", "--duration",
-        "--cycles", "--out", "--format", "--scale", "--reveal", "--mosaics", "--help", "--version"})
+  for (const char* option : {"--source", "--bus", "--real-time", "--puce", "--pages", "--subpages",
+                             "--changes", "--duration", "--cycles", "--out", "--format", "--scale",
+                             "--reveal", "--mosaics", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_TRUE(capture::ParseArguments({"--help"}).help);
 }

@@ -41,16 +41,22 @@ TEST_F(FrenchCaptureTest, CapturesExactlyThePagesTheRecordingCarries) {
   expected.reserve(versions.size());
   for (const auto& [name, texts] : versions) expected.push_back(name);
 
-  support::ScratchFolder out;
-  const auto run = capturetest::RunProgram(
-      {"--source", path.string(), "--subpages", "--format", "btx", "--out", out.Path().string()});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto folder = capturetest::RunFolder(out.Path());
-  ASSERT_EQ(capturetest::FilesEndingWith(folder, ".btx"), expected);
-  for (const std::string& name : expected) {
-    const support::Bytes bytes = support::ReadAll(folder / name);
-    ASSERT_EQ(bytes.size(), 960u) << name;
-    EXPECT_TRUE(versions[name].contains(std::string(bytes.begin() + 40, bytes.end()))) << name;
+  // Both paths: the packets read one by one, and the chip with its harvest engine.
+  for (const char* chip : {"", "--puce"}) {
+    SCOPED_TRACE(*chip ? chip : "decoder");
+    support::ScratchFolder out;
+    std::vector<std::string> command = {"--source", path.string(), "--subpages",       "--format",
+                                        "btx",      "--out",       out.Path().string()};
+    if (*chip) command.emplace_back(chip);
+    const auto run = capturetest::RunProgram(command);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto folder = capturetest::RunFolder(out.Path());
+    ASSERT_EQ(capturetest::FilesEndingWith(folder, ".btx"), expected);
+    for (const std::string& name : expected) {
+      const support::Bytes bytes = support::ReadAll(folder / name);
+      ASSERT_EQ(bytes.size(), 960u) << name;
+      EXPECT_TRUE(versions[name].contains(std::string(bytes.begin() + 40, bytes.end()))) << name;
+    }
   }
 }
 

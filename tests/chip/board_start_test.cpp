@@ -64,8 +64,9 @@ TEST(BoardStart, SteadyClockBoardIsWarmUnlessAskedCold) {
 }
 
 // Services that send page 100 again (with erase, C4) at the start of each pass, or whose pass ends
-// between page 100's header and its rows: whenever the program's start-up comes in the next
-// stretch of the broadcast, it finds page 100 whole.
+// between page 100's header and its rows (going round seamlessly, as a generated service does):
+// whenever the program's start-up comes in the next stretch of the broadcast, it finds page 100
+// whole.
 TEST(BoardStart, WarmBoardIsLeftWithPage100WholeAndItsNextTransmissionFarOff) {
   const teletext::Packet header = MakeHeader({.magazine = 1, .erase = true}, "CENT");
   const std::vector<teletext::Packet> rows = {MakeRow(1, 1, "cent, ligne un"),
@@ -83,7 +84,7 @@ TEST(BoardStart, WarmBoardIsLeftWithPage100WholeAndItsNextTransmissionFarOff) {
     for (const auto& part : c.parts) packets.insert(packets.end(), part.begin(), part.end());
     for (const int delay : {0, 5, 15, 25, 60, 100}) {
       SCOPED_TRACE(testing::Message() << c.name << ", start-up after " << delay << " ms");
-      Board board(chiptest::Loop(packets, kSpacing), BoardStart::kWarm);
+      Board board(chiptest::SeamlessLoop(packets, kSpacing), BoardStart::kWarm);
       board.At(milliseconds(delay));
       const Page page = StartUpCapture(board);
       EXPECT_EQ(Row(page, 0).substr(8, 4), "CENT");

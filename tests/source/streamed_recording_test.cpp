@@ -133,13 +133,19 @@ TEST(StreamedTsChanging, TruncatedWhilePlayingLoopsOverWhatIsLeft) {
   fs::resize_file(path, bytes.size() / 2 + 77);
   // The pass ends early, within what is left, and the next starts from the top.
   int played = 100;
-  while (next().bytes != Numbered(0).bytes) ++played;
+  Packet restart = next();
+  for (; restart.bytes != Numbered(0).bytes; restart = next()) ++played;
   EXPECT_GT(played, 5000);
   EXPECT_LT(played, 7000);
+  EXPECT_TRUE(restart.afterBreak);
   fs::resize_file(path, 0);
   int blanks = 0;
-  for (int i = 0; i < 20000 && blanks < 3; ++i)
-    if (next().bytes == Packet{}.bytes) ++blanks;
+  for (int i = 0; i < 20000 && blanks < 3; ++i) {
+    const Packet blank = next();
+    if (blank.bytes != Packet{}.bytes) continue;
+    ++blanks;
+    EXPECT_FALSE(blank.afterBreak);  // silence stands for no packet at all
+  }
   EXPECT_EQ(blanks, 3);
   const nanoseconds silent = last;
   support::WriteAll(path, bytes);
@@ -147,6 +153,7 @@ TEST(StreamedTsChanging, TruncatedWhilePlayingLoopsOverWhatIsLeft) {
   while (packet.bytes == Packet{}.bytes) packet = next();
   EXPECT_EQ(packet.bytes, Numbered(0).bytes);
   EXPECT_GT(packet.at, silent);
+  EXPECT_TRUE(packet.afterBreak);
 }
 
 // Packets of a stream that first appears after the scanned minute are not looked for: the list

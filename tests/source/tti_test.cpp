@@ -9,6 +9,8 @@
 #include "source/tti_source.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "support/triplets.h"
+#include "teletext/hamming.h"
 #include "teletext/t42_packet.h"
 
 namespace {
@@ -100,7 +102,39 @@ TEST(TtiSource, SendsEveryPageWithItsHeaderRowsAndStatus) {
   EXPECT_EQ(teletext::DecodeAddress(row)->row, 1);
   EXPECT_EQ(row.bytes[2] & 0x7F, 0x01);
   EXPECT_EQ(teletext::DecodeAddress(source->Next())->row, 2);
+  EXPECT_EQ(teletext::DecodeAddress(source->Next())->row, 26);  // the enhancements
   EXPECT_EQ(teletext::DecodeAddress(source->Next())->row, 27);  // the links
+}
+
+// OL,26 as a page editor writes it: the designation code, then each triplet as three characters
+// of six bits each.
+TEST(TtiSource, SendsEnhancementRowsAsTripletPackets) {
+  auto parsed = ParseTti(
+      "PN,11500\r\n"
+      "OL,1,text\r\n"
+      "OL,26,AlD@MBUQBu\r\n");
+  ASSERT_EQ(parsed.pages.size(), 1u);
+  const auto source =
+      source::MakeTtiSource(std::move(parsed.pages), std::string(source::kDefaultTtiHeader),
+                            "essai", [] { return std::chrono::system_clock::from_time_t(0); });
+  source->Next();  // header
+  source->Next();  // row 1
+  const teletext::Packet packet = source->Next();
+  ASSERT_EQ(teletext::DecodeAddress(packet)->row, 26);
+  EXPECT_EQ(teletext::Hamming84Decode(packet.bytes[2]), 1);
+  struct Expected {
+    int address, mode, data;
+  };
+  // Set active position row 4; G3 characters 0x2A and 0x6A at columns 13 and 17; then the
+  // missing characters of the row, read as zero.
+  constexpr Expected kTriplets[] = {{44, 4, 0}, {13, 2, 0x2A}, {17, 2, 0x6A}, {0, 0, 0}};
+  for (std::size_t t = 0; t < std::size(kTriplets); ++t) {
+    const auto value = support::DecodeTriplet(packet.bytes.data() + 3 + 3 * t);
+    ASSERT_TRUE(value) << "triplet " << t;
+    EXPECT_EQ(*value & 0x3F, kTriplets[t].address) << "triplet " << t;
+    EXPECT_EQ(*value >> 6 & 0x1F, kTriplets[t].mode) << "triplet " << t;
+    EXPECT_EQ(*value >> 11, kTriplets[t].data) << "triplet " << t;
+  }
 }
 
 TEST(TtiSource, TimedSubpagesTakeTurns) {

@@ -67,6 +67,31 @@ std::unique_ptr<source::PacketSource> Loop(std::vector<teletext::Packet> packets
   return std::make_unique<source::RecordedSource>(std::move(packets), cycle, "essai");
 }
 
+namespace {
+
+class Seamless : public source::PacketSource {
+ public:
+  explicit Seamless(std::unique_ptr<source::PacketSource> loop) : loop_(std::move(loop)) {}
+
+  teletext::Packet Next() override {
+    teletext::Packet packet = loop_->Next();
+    packet.afterBreak = false;
+    return packet;
+  }
+  std::chrono::nanoseconds CycleLength() const override { return loop_->CycleLength(); }
+  std::string Description() const override { return loop_->Description(); }
+
+ private:
+  std::unique_ptr<source::PacketSource> loop_;
+};
+
+}  // namespace
+
+std::unique_ptr<source::PacketSource> SeamlessLoop(std::vector<teletext::Packet> packets,
+                                                   std::chrono::nanoseconds spacing) {
+  return std::make_unique<Seamless>(Loop(std::move(packets), spacing));
+}
+
 std::string Stripped(const std::uint8_t* bytes, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += static_cast<char>(bytes[i] & 0x7F);

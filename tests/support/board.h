@@ -51,9 +51,13 @@ class Board {
   decoder::Decoder decoder{driver, state};
 };
 
-// A synthetic recording: packets one every spacing, looping.
+// A synthetic recording: packets one every spacing, looping, with a break in reception at each
+// loop.
 std::unique_ptr<source::PacketSource> Loop(std::vector<teletext::Packet> packets,
                                            std::chrono::nanoseconds spacing);
+// The same packets as a generated service sends them: going round is its own cycle, no break.
+std::unique_ptr<source::PacketSource> SeamlessLoop(std::vector<teletext::Packet> packets,
+                                                   std::chrono::nanoseconds spacing);
 
 // The bytes a page memory row holds for 40 received characters: parity removed.
 std::string Stripped(const std::uint8_t* bytes, int count);

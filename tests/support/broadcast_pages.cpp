@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "support/triplets.h"
 #include "teletext/hamming.h"
 #include "teletext/t42_packet.h"
 
@@ -12,6 +13,30 @@ namespace support {
 namespace {
 
 constexpr int kTimeFillingPage = 0xFF;
+constexpr int kEnhancementRow = 26;
+constexpr int kDesignationRow = 28;
+constexpr int kMagazineRow = 29;
+constexpr int kTriplets = 13;
+
+using Triplets = std::array<std::optional<int>, kTriplets>;
+
+// A packet's designation code and its 13 triplets.
+std::pair<int, Triplets> TripletsOf(const teletext::Packet& packet) {
+  Triplets triplets;
+  for (int t = 0; t < kTriplets; ++t)
+    triplets[static_cast<std::size_t>(t)] = DecodeTriplet(packet.bytes.data() + 3 + 3 * t);
+  return {teletext::Hamming84Decode(packet.bytes[2]), triplets};
+}
+
+// Format 1 of X/28/0 and M/29/0: the default G0/G2 set in bits 7-13 of triplet 1, the second G0
+// set in its bits 14-17 and bits 0-2 of triplet 2.
+teletext::CharacterDesignation DesignationOf(const Triplets& triplets) {
+  teletext::CharacterDesignation designation;
+  if (!triplets[0]) return designation;
+  designation.defaultSets = *triplets[0] >> 7 & 0x7F;
+  if (triplets[1]) designation.secondSet = (*triplets[0] >> 14 & 0xF) | (*triplets[1] & 7) << 4;
+  return designation;
+}
 
 using Key = std::pair<int, int>;  // number, subcode
 
@@ -27,15 +52,32 @@ class Assembler {
     if (!address) return;
     if (address->row == 0) {
       ReceiveHeader(packet, address->magazine);
-    } else if (address->row < page::kPageRows && current_ && magazine_ == address->magazine) {
+    } else if (address->row == kMagazineRow) {
+      const auto [code, triplets] = TripletsOf(packet);
+      if (code == 0) magazines_[address->magazine] = DesignationOf(triplets);
+    } else if (!current_ || magazine_ != address->magazine) {
+      return;
+    } else if (address->row < page::kPageRows) {
       Store(address->row, 0, packet.bytes.data() + teletext::kRowTextOffset,
             teletext::kRowTextLength);
+    } else if (address->row == kEnhancementRow) {
+      const auto [code, triplets] = TripletsOf(packet);
+      if (code >= 0) enhancements_[code] = triplets;
+    } else if (address->row == kDesignationRow) {
+      const auto [code, triplets] = TripletsOf(packet);
+      if (code == 0) designation_ = DesignationOf(triplets);
     }
   }
 
   std::vector<BroadcastPage> Pages() const {
     std::vector<BroadcastPage> pages;
-    for (const auto& [key, page] : stored_) pages.push_back(page);
+    for (const auto& [key, page] : stored_) {
+      pages.push_back(page);
+      if (!pages.back().designation.defaultSets) {
+        const auto magazine = magazines_.find(key.first >> 8);
+        if (magazine != magazines_.end()) pages.back().designation = magazine->second;
+      }
+    }
     return pages;
   }
 
@@ -43,8 +85,7 @@ class Assembler {
   void ReceiveHeader(const teletext::Packet& packet, int magazine) {
     const teletext::DecodedHeader header = teletext::DecodeHeader(packet);
     if (current_ && (header.fields.serial || magazine == magazine_)) {
-      stored_[Key{current_->number, current_->subcode}] = *current_;
-      current_.reset();
+      EndTransmission();
     }
     if (!HeaderDecodes(header) || header.fields.page == kTimeFillingPage) return;
     const Key key{magazine << 8 | header.fields.page, header.fields.subcode};
@@ -58,8 +99,22 @@ class Assembler {
     current_->number = key.first;
     current_->subcode = key.second;
     current_->nationalOption = header.fields.nationalOption;
+    current_->triplets.clear();
+    current_->designation = {};
     magazine_ = magazine;
     Store(0, 8, packet.bytes.data() + teletext::kHeaderTextOffset, teletext::kHeaderTextLength);
+  }
+
+  void EndTransmission() {
+    for (const auto& [code, triplets] : enhancements_)
+      for (const auto& triplet : triplets)
+        if (triplet)
+          current_->triplets.push_back({*triplet & 0x3F, *triplet >> 6 & 0x1F, *triplet >> 11});
+    if (designation_) current_->designation = *designation_;
+    stored_[Key{current_->number, current_->subcode}] = *current_;
+    current_.reset();
+    enhancements_.clear();
+    designation_.reset();
   }
 
   void Store(int row, int column, const std::uint8_t* bytes, int count) {
@@ -71,6 +126,9 @@ class Assembler {
   std::map<Key, BroadcastPage> stored_;
   std::optional<BroadcastPage> current_;
   int magazine_ = 0;
+  std::map<int, Triplets> enhancements_;  // of the current transmission, by designation code
+  std::optional<teletext::CharacterDesignation> designation_;
+  std::map<int, teletext::CharacterDesignation> magazines_;  // M/29/0, by magazine
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "page/page_state.h"
 #include "source/packet_source.h"
+#include "teletext/enhancement.h"
 
 namespace support {
 
@@ -17,6 +18,10 @@ struct BroadcastPage {
   int nationalOption = 0;  // C12 + 2 C13 + 4 C14
   // Rows 0-23, bit 7 clear: row 0 holds the header text in columns 8-39 and spaces before it.
   std::array<std::uint8_t, page::kPageBytes> bytes{};
+  // The X/26 triplets of its last transmission, packets in order of designation code, and the
+  // character sets its X/28/0 (format 1) or, failing that, its magazine's last M/29/0 designates.
+  teletext::EnhancementTriplets triplets;
+  teletext::CharacterDesignation designation;
 };
 
 // Every page and subpage of the stream whose last transmission ended, as a later header ends it
@@ -24,6 +29,8 @@ struct BroadcastPage {
 // number and subcode. A transmission starts from spaces the first time, or when its header says
 // erase (C4); otherwise the rows it does not send stay as the previous transmission of the same
 // subpage left them; a byte with a parity error leaves its cell as it was, as the chip does.
+// Enhancement packets belong to the transmission they are sent in; a triplet whose Hamming
+// 24/18 bytes cannot be corrected is left out.
 // Headers whose page or control bytes cannot be corrected, and time filling headers (page FF),
 // end a transmission without starting one.
 std::vector<BroadcastPage> AssemblePages(const std::vector<teletext::Packet>& packets);

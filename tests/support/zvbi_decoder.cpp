@@ -39,10 +39,9 @@ void ZvbiDecoder::SetRegion(int region) {
   vbi_teletext_set_default_region(decoder_, region);
 }
 
-std::unique_ptr<vbi_page> ZvbiDecoder::Fetch(int number, int subcode) const {
+std::unique_ptr<vbi_page> ZvbiDecoder::Fetch(int number, int subcode, vbi_wst_level level) const {
   auto page = std::make_unique<vbi_page>();
-  if (!vbi_fetch_vt_page(decoder_, page.get(), number, subcode, VBI_WST_LEVEL_1, kDisplayRows,
-                         false)) {
+  if (!vbi_fetch_vt_page(decoder_, page.get(), number, subcode, level, kDisplayRows, false)) {
     return nullptr;
   }
   return page;

@@ -30,9 +30,10 @@ class ZvbiDecoder {
   // the national option bits of a page choose within it.
   void SetRegion(int region);
 
-  // The page formatted at Level 1 without navigation; null when libzvbi declines to format it (a
-  // page that is not text, or one it does not hold).
-  std::unique_ptr<vbi_page> Fetch(int number, int subcode) const;
+  // The page formatted at `level` (Level 1 unless told) without navigation; null when libzvbi
+  // declines to format it (a page that is not text, or one it does not hold).
+  std::unique_ptr<vbi_page> Fetch(int number, int subcode,
+                                  vbi_wst_level level = VBI_WST_LEVEL_1) const;
 
  private:
   static void OnEvent(vbi_event* event, void* self);

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "teletext/level15.h"
 #include "view/afficher.h"
 #include "view/character_rounding.h"
+#include "view/enhanced_glyphs.h"
 #include "view/glyphs.h"
 #include "view/page_colour.h"
 #include "view/tv_cells.h"
@@ -96,6 +98,42 @@ TEST(SmoothTvPage, ALetterShowsItsRoundedHalfLines) {
         const bool lit = (rounded[static_cast<std::size_t>(2 * y / zoom)] >> (x / zoom) & 1u) != 0;
         ASSERT_EQ(smooth.Pixel(left + x, top + y), lit ? PageColour[7] : PageColour[0])
             << "zoom " << zoom << ", pixel " << x << "," << y << " of the cell";
+      }
+  }
+}
+
+// A character a Level 1.5 page places is rounded as text, in a mosaic cell too; the G3 set's
+// mosaic shapes stay square, as the block mosaics do: the shade's checks, which touch only at
+// their corners, keep them.
+TEST(SmoothTvPage, APlacedCharacterShowsItsRoundedHalfLines) {
+  using teletext::EnhancedSet;
+  struct Case {
+    const char* name;
+    int mode;
+    teletext::EnhancedCell cell;
+    bool rounded;
+  };
+  const Case kCases[] = {
+      {"E with an acute", 0x12, {EnhancedSet::kLatinG0, 'E', 2}, true},
+      {"G3 shade", 0x02, {EnhancedSet::kG3, 0x2F, 0}, false},
+  };
+  const Page page = MakePage({{3, "\x11\x7f\x7f"}});
+  for (const Case& c : kCases) {
+    const teletext::Level15Page level15 = teletext::DecodeLevel15(
+        {{43, 0x04, 0}, {2, c.mode, c.cell.code}}, {}, 1, teletext::Region::kWesternEurope);
+    const Glyph& glyph = EnhancedGlyph(c.cell);
+    RoundedGlyph lines = RoundCharacter(glyph);
+    if (!c.rounded)
+      for (int line = 0; line < kHalfLines; ++line) lines[line] = glyph[line / 2];
+    constexpr int kZoom = 2;
+    Picture smooth;
+    DrawSmoothTvPage(Bytes(page), smooth, {.level15 = &level15}, kZoom);
+    const int left = 2 * kCellWidth * kZoom, top = (10 + 3 * kCellHeight) * kZoom;
+    for (int y = 0; y < kCellHeight * kZoom; ++y)
+      for (int x = 0; x < kCellWidth * kZoom; ++x) {
+        const bool lit = (lines[static_cast<std::size_t>(y)] >> (x / kZoom) & 1u) != 0;
+        ASSERT_EQ(smooth.Pixel(left + x, top + y), lit ? PageColour[1] : PageColour[0])
+            << c.name << ": pixel " << x << "," << y << " of the cell";
       }
   }
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "page_expectations.h"
+#include "teletext/level15.h"
+#include "view/enhanced_glyphs.h"
 #include "view/glyphs.h"
 #include "view/national_glyphs.h"
 #include "view/page_colour.h"
@@ -329,6 +331,114 @@ TEST(TvRendererPictureTest, ClippedPictureMatchesTheWholeOne) {
       for (int x = 0; x < width; ++x)
         ASSERT_EQ(clipped.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
   }
+}
+
+}  // namespace
+}  // namespace view
+
+namespace view {
+namespace {
+
+using teletext::EnhancedCell;
+using teletext::EnhancedSet;
+
+// A Level 1.5 page of the given triplets and designation, as a French page in Western Europe.
+teletext::Level15Page Level15(const teletext::EnhancementTriplets& triplets,
+                              const teletext::CharacterDesignation& designation = {}) {
+  return teletext::DecodeLevel15(triplets, designation, 1, teletext::Region::kWesternEurope);
+}
+
+Picture Drawn(const Page& page, const TvOptions& options) {
+  Picture picture;
+  DrawTvPage(page, picture, options);
+  return picture;
+}
+
+// Without characters placed or sets switched, the Level 1.5 picture is the Level 1 one.
+TEST(TvRendererLevel15Test, WithoutEnhancementsDrawsTheLevel1Picture) {
+  const Page page = MakePage({{1, {'E', 0x1B, 'e', 0x0D, 'x'}}, {4, {0x11, 0x7F, 0x08, 'A'}}});
+  const teletext::Level15Page enhancements = Level15({});
+  for (const TvOptions& options : {TvOptions{}, TvOptions{.flashShown = false, .reveal = true}}) {
+    TvOptions enhanced = options;
+    enhanced.level15 = &enhancements;
+    const Picture level1 = Drawn(page, options), level15 = Drawn(page, enhanced);
+    EXPECT_TRUE(std::equal(level1.Data(), level1.Data() + level1.Width() * level1.Height(),
+                           level15.Data()));
+  }
+}
+
+TEST(TvRendererLevel15Test, PlacedCharactersTakeTheCellsColoursSizeAndFlash) {
+  // Row 1: E in yellow; row 3: e double height in cyan; row 5: flashing text.
+  const Page page = MakePage(
+      {{1, {0x03, 'E', 'x'}}, {3, {0x06, 0x0D, 'e'}}, {5, {0x08, 'o'}}, {7, {0x11, 0x7F}}});
+  const teletext::Level15Page level15 = Level15({{41, 0x04, 0},
+                                                 {1, 0x12, 'E'},
+                                                 {2, 0x0F, 0x23},
+                                                 {43, 0x04, 0},
+                                                 {2, 0x12, 'e'},
+                                                 {45, 0x04, 0},
+                                                 {1, 0x18, 'o'},
+                                                 {47, 0x04, 0},
+                                                 {1, 0x10, 'A'}});
+  const Glyph acuteE = EnhancedGlyph({EnhancedSet::kLatinG0, 'E', 2});
+  const Glyph acuteSmallE = EnhancedGlyph({EnhancedSet::kLatinG0, 'e', 2});
+  const Glyph pound = EnhancedGlyph({EnhancedSet::kLatinG2, 0x23, 0});
+  Glyph upper{}, lower{};
+  for (int y = 0; y < kCellHeight; ++y) {
+    upper[y] = acuteSmallE[y / 2];
+    lower[y] = acuteSmallE[5 + y / 2];
+  }
+  TvOptions options{.level15 = &level15};
+  const Picture shown = Drawn(page, options);
+  EXPECT_TRUE(CellShows(shown, 1, 1, acuteE, kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 1, pound, kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 3, upper, kCyan, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 4, lower, kCyan, kBlack));
+  EXPECT_TRUE(
+      CellShows(shown, 1, 5, EnhancedGlyph({EnhancedSet::kLatinG0, 'o', 8}), kWhite, kBlack));
+  // A character placed in a mosaic cell is drawn as text.
+  EXPECT_TRUE(CellShows(shown, 1, 7, Whole('A'), kRed, kBlack));
+  options.flashShown = false;
+  const Picture hidden = Drawn(page, options);
+  EXPECT_TRUE(CellShows(hidden, 1, 5, Space(), kWhite, kBlack));
+  EXPECT_TRUE(CellShows(hidden, 1, 1, acuteE, kYellow, kBlack));
+}
+
+// G3 characters take their cells' colours and size as the other placed characters do, in text
+// and mosaic cells alike; those of the Level 2.5 mode are not shown.
+TEST(TvRendererLevel15Test, PlacesSmoothMosaicsAndLineDrawing) {
+  const Page page = MakePage({{1, {0x03, 'x', 'x', 'x'}}, {3, {0x15, 0x0D, 0x7F}}});
+  const teletext::Level15Page level15 = Level15({{41, 0x04, 0},
+                                                 {1, 0x02, 0x25},
+                                                 {2, 0x02, 0x5A},
+                                                 {3, 0x0B, 0x25},
+                                                 {43, 0x04, 0},
+                                                 {2, 0x02, 0x2A}});
+  const Glyph& triangle = EnhancedGlyph({EnhancedSet::kG3, 0x25, 0});
+  const Glyph& cut = EnhancedGlyph({EnhancedSet::kG3, 0x2A, 0});
+  Glyph upper{}, lower{};
+  for (int y = 0; y < kCellHeight; ++y) {
+    upper[y] = cut[y / 2];
+    lower[y] = cut[5 + y / 2];
+  }
+  const Picture shown = Drawn(page, {.level15 = &level15});
+  EXPECT_TRUE(CellShows(shown, 1, 1, triangle, kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 1, EnhancedGlyph({EnhancedSet::kG3, 0x5A, 0}), kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 3, 1, Whole('x'), kYellow, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 3, upper, kMagenta, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 4, lower, kMagenta, kBlack));
+}
+
+// ESC switches to the second G0 set from the next cell on, and back at the next ESC.
+TEST(TvRendererLevel15Test, EscapeSwitchesToTheSecondSet) {
+  const Page page = MakePage({{2, {'#', 0x1B, '#', '{', 0x1B, '#'}}});
+  const teletext::Level15Page level15 = Level15({}, {0x04, 0x01});  // French, then German
+  const Picture shown = Drawn(page, {.level15 = &level15});
+  using teletext::NationalSubset;
+  EXPECT_TRUE(CellShows(shown, 0, 2, GlyphFor(NationalSubset::kFrench, '#'), kWhite, kBlack));
+  EXPECT_TRUE(CellShows(shown, 2, 2, GlyphFor(NationalSubset::kGerman, '#'), kWhite, kBlack));
+  EXPECT_TRUE(CellShows(shown, 3, 2, GlyphFor(NationalSubset::kGerman, '{'), kWhite, kBlack));
+  EXPECT_TRUE(CellShows(shown, 5, 2, GlyphFor(NationalSubset::kFrench, '#'), kWhite, kBlack));
 }
 
 }  // namespace

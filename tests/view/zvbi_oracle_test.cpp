@@ -1,8 +1,8 @@
 // libzvbi as an oracle for the television renderer: libzvbi decodes the recorded packets and
-// formats each page it holds at Level 1, as the chip shows pages; DecodeTvPage decodes the same
-// page as our own assembly of the packets holds it. Every cell must agree on its character,
-// colours, size, flash and conceal, but for the differences listed in kDeliberate, each chosen
-// on purpose.
+// formats each page it holds at Level 1, as the chip shows pages, and at Level 1.5; DecodeTvPage
+// decodes the same page as our own assembly of the packets holds it, with DecodeLevel15's reading
+// of its enhancement packets at Level 1.5. Every cell must agree on its character, colours, size,
+// flash and conceal, but for the differences listed in kDeliberate, each chosen on purpose.
 #include <gtest/gtest.h>
 
 #include "support/recorded_data_test.h"
@@ -28,6 +28,8 @@
 #include "source/tti_source.h"
 #include "support/broadcast_pages.h"
 #include "support/zvbi_decoder.h"
+#include "teletext/g3_set.h"
+#include "teletext/level15.h"
 #include "teletext/national_region.h"
 #include "teletext/national_sets.h"
 #include "teletext/t42_packet.h"
@@ -55,6 +57,12 @@ constexpr std::array<RegionCode, 7> kRegionCodes = {{{Region::kWesternEurope, 0}
 // separated form.
 constexpr char32_t kMosaics = 0xEE00;
 constexpr char32_t kSeparatedOffset = 0x20;
+// libzvbi's smooth mosaics and line drawing characters (G3): U+EF00 plus the code. They are
+// compared as the Unicode characters we give the same codes.
+constexpr char32_t kG3 = 0xEF00, kFirstG3 = 0xEF20, kLastG3 = 0xEF7F;
+// Where Unicode has no precomposed letter for a mark, ours is two characters: a letter and a
+// combining mark. This stands for them in a compared cell.
+constexpr char32_t kComposedMark = 0x10FFFF;
 
 // A cell as both sides describe it. A blank cell, whether a space or an empty mosaic of either
 // form, shows as U+0020: they draw the same.
@@ -73,9 +81,12 @@ char32_t Blanked(char32_t c) {
   return c == kMosaics + 0x20 || c == kMosaics + 0x20 - kSeparatedOffset ? U' ' : c;
 }
 
-Shown OurCell(const view::TvCell& cell, NationalSubset subset) {
+// `placed`: the character Level 1.5 shows in the cell instead of its code's, if any.
+Shown OurCell(const view::TvCell& cell, NationalSubset subset, const std::u32string& placed) {
   Shown shown;
-  if (cell.code >= 0xA0) {
+  if (!placed.empty()) {
+    shown.character = placed.size() == 1 ? placed[0] : kComposedMark;
+  } else if (cell.code >= 0xA0) {
     shown.character = kMosaics + (cell.code & 0x7F) - (cell.separated ? kSeparatedOffset : 0);
   } else {
     shown.character = teletext::NationalCharacter(subset, cell.code);
@@ -91,8 +102,13 @@ Shown OurCell(const view::TvCell& cell, NationalSubset subset) {
   return shown;
 }
 
+char32_t FromZvbi(char32_t c) {
+  if (c < kFirstG3 || c > kLastG3) return c;
+  return teletext::G3Character(static_cast<std::uint8_t>(c - kG3));
+}
+
 Shown TheirCell(const vbi_char& cell) {
-  return {Blanked(cell.unicode),
+  return {Blanked(FromZvbi(cell.unicode)),
           static_cast<int>(cell.foreground),
           static_cast<int>(cell.background),
           static_cast<int>(cell.size),
@@ -115,7 +131,8 @@ std::string Describe(const Shown& cell) {
 
 // What is known of a cell where the two sides differ.
 struct Context {
-  std::uint8_t code;  // our cell's, as DecodeTvPage gives it
+  std::uint8_t code;             // our cell's, as DecodeTvPage gives it
+  const std::u32string& placed;  // the character Level 1.5 places there, if any
   NationalSubset subset;
   Region region;
   int nationalOption;
@@ -173,7 +190,22 @@ struct Deliberate {
   bool (*explains)(const Context&);
 };
 
-const std::array<Deliberate, 5> kDeliberate = {{
+const std::array<Deliberate, 7> kDeliberate = {{
+    {"Placed character in double height",
+     "a character placed in a double-height row is shown double height, both halves, as the "
+     "row's own characters are; libzvbi places it in the upper half only and leaves the Level 1 "
+     "character in the lower one",
+     [](const Context& c) {
+       return c.theirs.size == VBI_DOUBLE_HEIGHT2 && !c.placed.empty() &&
+              OnlyTheCharacterDiffers(c);
+     }},
+    {"Mark Unicode does not precompose",
+     "a letter with a mark Unicode has no single character for is the letter and the combining "
+     "mark; libzvbi, which gives one character a cell, shows no mark there",
+     [](const Context& c) {
+       return c.placed.size() == 2 && c.theirs.character == c.placed[0] &&
+              OnlyTheCharacterDiffers(c);
+     }},
     {"Turkish currency sign",
      "the set draws T and L joined, the Turkish lira's sign: Unicode has it as U+20BA; libzvbi, "
      "older than that, gives a private-use code no font draws",
@@ -227,13 +259,9 @@ std::vector<teletext::Packet> FrenchPackets(const std::filesystem::path& dataDir
   return source::ReadT42(bytes, source::PacketSpacing(source::kDefaultPacketsPerSecond));
 }
 
-// The Teefax pages as the program plays them, until every subpage has been sent and ended by the
-// header after it.
-std::vector<teletext::Packet> TeefaxPackets(const std::filesystem::path& dataDir) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dataDir / "tti" / "teefax"))
-    files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+// TTI pages as the program plays them, until every subpage has been sent and ended by the header
+// after it.
+std::vector<teletext::Packet> TtiPackets(const std::vector<std::filesystem::path>& files) {
   std::vector<source::TtiPage> pages;
   std::set<std::pair<int, int>> unsent;
   for (const auto& path : files) {
@@ -260,6 +288,22 @@ std::vector<teletext::Packet> TeefaxPackets(const std::filesystem::path& dataDir
   return packets;
 }
 
+std::vector<teletext::Packet> TtiPackets(const std::filesystem::path& folder,
+                                         const std::vector<std::string>& names) {
+  std::vector<std::filesystem::path> files;
+  files.reserve(names.size());
+  for (const std::string& name : names) files.push_back(folder / name);
+  return TtiPackets(files);
+}
+
+std::vector<teletext::Packet> TeefaxPackets(const std::filesystem::path& dataDir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir / "tti" / "teefax"))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return TtiPackets(files);
+}
+
 std::string PageName(const support::BroadcastPage& page) {
   char name[32];
   std::snprintf(name, sizeof name, "page %03X/%04X", static_cast<unsigned>(page.number),
@@ -267,26 +311,60 @@ std::string PageName(const support::BroadcastPage& page) {
   return name;
 }
 
-// Counts of the deliberate differences met, by name.
+// Counts of the deliberate differences met, by name, and of the cells compared and placed.
 using Tally = std::map<std::string_view, int>;
+constexpr std::string_view kCompared = "cells compared";
+constexpr std::string_view kPlaced = "cells with a character placed at Level 1.5";
 
 // Sets every cell of our decoding of the page against libzvbi's; returns the differences that no
 // entry of kDeliberate explains.
+// What Level 1.5 shows in each cell where Level 1 does not: the placed character, the lower half
+// of a double-height one taking the upper's, and the subset of each text cell (the second G0 set
+// from the cell after an ESC code, until the next one).
+struct Level15Show {
+  std::array<std::u32string, page::kPageBytes> placed;
+  std::array<NationalSubset, page::kPageBytes> subsets;
+};
+
+Level15Show ShowAtLevel15(const support::BroadcastPage& page, const view::TvCells& cells,
+                          const teletext::Level15Page& level15) {
+  Level15Show show;
+  for (int row = 0; row < page::kPageRows; ++row) {
+    bool second = false;
+    for (int column = 0; column < page::kColumns; ++column) {
+      const auto at = static_cast<std::size_t>(page::kColumns * row + column);
+      show.subsets[at] = second && level15.secondSet ? *level15.secondSet : level15.defaultSet;
+      if (page.bytes[at] == 0x1B) second = !second;
+      if (cells[at].part == view::CellPart::kLowerHalf) {
+        show.placed[at] = show.placed[at - page::kColumns];
+        show.subsets[at] = show.subsets[at - page::kColumns];
+      } else {
+        show.placed[at] = teletext::EnhancedText(level15.cells[at]);
+      }
+    }
+  }
+  return show;
+}
+
 std::vector<std::string> Compare(const support::BroadcastPage& page, const vbi_page& theirs,
-                                 Region region, Tally& tally) {
+                                 Region region, Tally& tally,
+                                 const teletext::Level15Page* level15) {
   const view::TvCells cells = view::DecodeTvPage(page.bytes);
-  const NationalSubset subset = teletext::SubsetFor(page.nationalOption, region);
+  Level15Show show;
+  show.subsets.fill(teletext::SubsetFor(page.nationalOption, region));
+  if (level15 != nullptr) show = ShowAtLevel15(page, cells, *level15);
   std::vector<std::string> faults;
   for (int row = 0; row < page::kPageRows; ++row) {
     // libzvbi writes its own page number in columns 0-7 of the header row, where the broadcast
     // sends none: only the header text from column 8 on is compared.
     for (int column = row == 0 ? 8 : 0; column < page::kColumns; ++column) {
-      const Shown ours =
-          OurCell(cells[static_cast<std::size_t>(page::kColumns * row + column)], subset);
+      const auto at = static_cast<std::size_t>(page::kColumns * row + column);
+      const NationalSubset subset = show.subsets[at];
+      const Shown ours = OurCell(cells[at], subset, show.placed[at]);
       const Shown their = TheirCell(theirs.text[theirs.columns * row + column]);
       if (ours == their) continue;
-      const std::uint8_t code = cells[static_cast<std::size_t>(page::kColumns * row + column)].code;
-      const Context context{code, subset, region, page.nationalOption, ours, their};
+      const Context context{
+          cells[at].code, show.placed[at], subset, region, page.nationalOption, ours, their};
       const auto deliberate =
           std::find_if(kDeliberate.begin(), kDeliberate.end(),
                        [&](const Deliberate& d) { return d.explains(context); });
@@ -310,20 +388,31 @@ bool IsDecimal(int number) {
 
 // Every page libzvbi formats must be one of ours and show as ours does, and every decimal page of
 // ours must be one it formats.
-void ExpectSameShow(const Stream& stream, Region region, int zvbiRegion, Tally& tally) {
+void ExpectSameShow(const Stream& stream, Region region, int zvbiRegion, Tally& tally,
+                    vbi_wst_level level = VBI_WST_LEVEL_1) {
   stream.zvbi->SetRegion(zvbiRegion);
   std::map<std::pair<int, int>, const support::BroadcastPage*> ours;
   for (const auto& page : stream.pages) ours[{page.number, page.subcode}] = &page;
   std::set<std::pair<int, int>> compared;
   for (const auto& key : stream.zvbi->StoredPages()) {
-    const auto theirs = stream.zvbi->Fetch(key.first, key.second);
+    const auto theirs = stream.zvbi->Fetch(key.first, key.second, level);
     if (!theirs) continue;
     const auto found = ours.find(key);
     ASSERT_NE(found, ours.end()) << "libzvbi holds page " << std::hex << key.first << "/"
                                  << key.second << ", our assembly does not";
     compared.insert(key);
     constexpr std::size_t kListed = 12;
-    const std::vector<std::string> faults = Compare(*found->second, *theirs, region, tally);
+    const support::BroadcastPage& page = *found->second;
+    const teletext::Level15Page level15 =
+        teletext::DecodeLevel15(page.triplets, page.designation, page.nationalOption, region);
+    const std::vector<std::string> faults =
+        Compare(page, *theirs, region, tally, level == VBI_WST_LEVEL_1p5 ? &level15 : nullptr);
+    tally[kCompared] += page::kPageBytes - 8;
+    if (level == VBI_WST_LEVEL_1p5) {
+      tally[kPlaced] += static_cast<int>(std::count_if(
+          level15.cells.begin(), level15.cells.begin() + page::kPageBytes,
+          [](const teletext::EnhancedCell& c) { return c.set != teletext::EnhancedSet::kNone; }));
+    }
     std::string listed;
     for (std::size_t i = 0; i < std::min(faults.size(), kListed); ++i) listed += faults[i] + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " cells differ in "
@@ -338,9 +427,11 @@ void ExpectSameShow(const Stream& stream, Region region, int zvbiRegion, Tally& 
 }
 
 void PrintTally(const Tally& tally) {
-  for (const auto& [name, count] : tally)
-    std::printf("deliberate difference \"%.*s\": %d cells\n", static_cast<int>(name.size()),
-                name.data(), count);
+  for (const auto& [name, count] : tally) {
+    const bool counted = name == kCompared || name == kPlaced;
+    std::printf("%s\"%.*s\": %d cells\n", counted ? "" : "deliberate difference ",
+                static_cast<int>(name.size()), name.data(), count);
+  }
 }
 
 using ZvbiOracle = support::RecordedDataTest;
@@ -359,6 +450,35 @@ TEST_F(ZvbiOracle, TeefaxPagesShowAsLibzvbiShowsThemInEveryRegion) {
   PrintTally(tally);
 }
 
+TEST_F(ZvbiOracle, FrenchBroadcastShowsAtLevel15AsLibzvbiShowsIt) {
+  const Stream stream = Decode(FrenchPackets(DataDir()));
+  Tally tally;
+  ExpectSameShow(stream, Region::kWesternEurope, 0, tally, VBI_WST_LEVEL_1p5);
+  PrintTally(tally);
+  // The recording places accented capitals and signs over 69 of its pages.
+  EXPECT_GT(tally[kPlaced], 100);
+}
+
+TEST_F(ZvbiOracle, EditorsLevel15PagesShowAsLibzvbiShowsThem) {
+  const Stream stream =
+      Decode(TtiPackets(DataDir() / "tti" / "qteletextmaker",
+                        {"Level1p5-Defcon.tti", "Level1p5-KLF.tti", "Level1p5-PleaseHammer.tti"}));
+  Tally tally;
+  ExpectSameShow(stream, Region::kWesternEurope, 0, tally, VBI_WST_LEVEL_1p5);
+  PrintTally(tally);
+  // Their triplets place 134 smooth mosaics, which libzvbi shows too: the files' X/26 rows reached
+  // it as packets.
+  EXPECT_GT(tally[kPlaced], 100);
+}
+
+TEST_F(ZvbiOracle, TeefaxPagesShowAtLevel15AsLibzvbiShowsThemInEveryRegion) {
+  const Stream stream = Decode(TeefaxPackets(DataDir()));
+  Tally tally;
+  for (const RegionCode& code : kRegionCodes)
+    ExpectSameShow(stream, code.region, code.zvbi, tally, VBI_WST_LEVEL_1p5);
+  PrintTally(tally);
+}
+
 }  // namespace
 
 #else
@@ -373,6 +493,18 @@ TEST(ZvbiOracle, FrenchBroadcastShowsAsLibzvbiShowsIt) {
 }
 
 TEST(ZvbiOracle, TeefaxPagesShowAsLibzvbiShowsThemInEveryRegion) {
+  GTEST_SKIP() << kNoZvbi;
+}
+
+TEST(ZvbiOracle, FrenchBroadcastShowsAtLevel15AsLibzvbiShowsIt) {
+  GTEST_SKIP() << kNoZvbi;
+}
+
+TEST(ZvbiOracle, EditorsLevel15PagesShowAsLibzvbiShowsThem) {
+  GTEST_SKIP() << kNoZvbi;
+}
+
+TEST(ZvbiOracle, TeefaxPagesShowAtLevel15AsLibzvbiShowsThemInEveryRegion) {
   GTEST_SKIP() << kNoZvbi;
 }
 

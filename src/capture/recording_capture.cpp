@@ -1,0 +1,236 @@
+#include "capture/recording_capture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "broadcast/page_decoder.h"
+#include "teletext/hamming.h"
+#include "teletext/national_region.h"
+#include "teletext/page_number.h"
+
+namespace capture {
+namespace {
+
+using broadcast::Transmission;
+
+// Broadcast time between two calls of progress and two looks at interrupted.
+constexpr Time kReportEvery = std::chrono::milliseconds(200);
+
+std::uint16_t ControlBits(const teletext::HeaderFields& header) {
+  const bool bits[] = {header.erase,          header.newsflash, header.subtitle,
+                       header.suppressHeader, header.update,    header.interrupted,
+                       header.inhibitDisplay, header.serial};
+  std::uint16_t value = 0;
+  for (int n = 0; n < 8; ++n)
+    if (bits[n]) value |= static_cast<std::uint16_t>(1 << (n + 4));
+  return static_cast<std::uint16_t>(value | (header.nationalOption & 7) << 12);
+}
+
+// What the archive learns of one page or subpage as its transmissions end.
+struct Followed {
+  ServiceSubpage entry;
+  std::optional<Transmission> whole;  // the latest whole transmission
+  std::vector<Transmission> versions;
+};
+
+bool SameRows(const Transmission& a, const Transmission& b) {
+  // Row 0 is left out: it carries the clock, which changes with every transmission. A byte that
+  // failed its parity check in either is a reception error, not a change.
+  for (int row = 1; row < broadcast::kDisplayRows; ++row) {
+    if (a.rows[row] == b.rows[row]) continue;
+    for (int c = 0; c < teletext::kRowTextLength; ++c) {
+      const std::uint8_t before = a.rows[row][c];
+      const std::uint8_t after = b.rows[row][c];
+      if (before != after && teletext::HasOddParity(before) && teletext::HasOddParity(after))
+        return false;
+    }
+  }
+  return true;
+}
+
+class Archivist {
+ public:
+  explicit Archivist(const Wanted& wanted) : wanted_(wanted) {}
+
+  void Take(const Transmission& transmission) {
+    if (!wanted_.pages.Contains(transmission.key.page)) return;
+    const cache::PageKey key{transmission.key.page, transmission.key.subcode};
+    Followed& followed = pages_[key];
+    seenPages_.insert(key.page);
+    ServiceSubpage& entry = followed.entry;
+    if (entry.headersSeen == 0) entry.firstSeen = transmission.first;
+    entry.key = key;
+    entry.lastSeen = transmission.first;
+    entry.controlBits = ControlBits(transmission.header);
+    entry.nationalOption = transmission.header.nationalOption;
+    ++entry.headersSeen;
+    if (transmission.incomplete) {
+      cut_.push_back({key, transmission.first, transmission.last});
+      return;
+    }
+    if (entry.receptions++ == 0) {
+      wholePages_.insert(key.page);
+      ++wholeSubpages_;
+    }
+    if (!followed.whole || !SameRows(*followed.whole, transmission)) {
+      ++entry.versions;
+      if (wanted_.changes) followed.versions.push_back(transmission);
+    }
+    followed.whole = transmission;
+  }
+
+  RunProgress Progress() const {
+    RunProgress progress;
+    std::size_t expected = seenPages_.size();
+    for (const int named : wanted_.pages.Named())
+      if (!seenPages_.contains(named)) ++expected;
+    progress.expected = static_cast<int>(expected);
+    progress.captured = static_cast<int>(wholePages_.size());
+    progress.subpages = wholeSubpages_;
+    progress.seen = static_cast<int>(pages_.size());
+    return progress;
+  }
+
+  void Fill(CaptureRecord& record, const TimeBase& times) const {
+    std::set<int> seen;
+    Time lastOfKept{};
+    for (const auto& [key, followed] : pages_) {
+      seen.insert(key.page);
+      record.service.push_back(followed.entry);
+      if (!followed.whole) continue;
+      // Without subpages, the subpage of each page that came last.
+      const bool samePage = !record.kept.empty() && record.kept.back().page == key.page;
+      if (!wanted_.subpages && samePage) {
+        if (followed.whole->first < lastOfKept) continue;
+        record.kept.pop_back();
+      }
+      record.kept.push_back(ArchivedPageOf(*followed.whole, times));
+      lastOfKept = followed.whole->first;
+    }
+    std::vector<std::pair<Time, archive::ArchivedPage>> versions;
+    for (const archive::ArchivedPage& kept : record.kept)
+      for (const Transmission& version : pages_.at({kept.page, kept.subcode}).versions)
+        versions.emplace_back(version.first, ArchivedPageOf(version, times));
+    std::stable_sort(versions.begin(), versions.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [at, page] : versions) record.versions.push_back(std::move(page));
+    record.incomplete = cut_;
+    for (const int named : wanted_.pages.Named())
+      if (!seen.contains(named)) record.missing.push_back(teletext::PageName(named));
+  }
+
+ private:
+  const Wanted& wanted_;
+  std::map<cache::PageKey, Followed> pages_;
+  std::vector<CutTransmission> cut_;
+  // What Progress tells, kept as transmissions come: the pages seen, those received whole.
+  std::set<int> seenPages_;
+  std::set<int> wholePages_;
+  int wholeSubpages_ = 0;
+};
+
+// A pass over the source, or, when it has subpages taking turns more slowly (TTI pages), its
+// whole turn and the pass that brings its last subpage whole.
+Time Length(const source::PacketSource& source, Time cycle, const ReadLimits& limits) {
+  if (limits.passes) return source::SaturatedTimes(cycle, *limits.passes);
+  const std::optional<source::ServiceLineup> lineup = source.Lineup();
+  if (!lineup || lineup->wholeTurn <= cycle) return cycle;
+  return lineup->wholeTurn + cycle;
+}
+
+}  // namespace
+
+archive::ArchivedPage ArchivedPageOf(const Transmission& transmission, const TimeBase& times) {
+  archive::ArchivedPage page;
+  page.page = transmission.key.page;
+  page.subcode = transmission.key.subcode;
+  // Row 0 holds the header's text where a chip's page memory has it, in columns 8-39.
+  std::fill(page.rows.begin(), page.rows.end(), ' ');
+  const int headerAt = page::kColumns - teletext::kHeaderTextLength;
+  for (int c = 0; c < teletext::kHeaderTextLength; ++c)
+    page.rows[static_cast<std::size_t>(headerAt + c)] = transmission.headerText[c] & 0x7F;
+  for (int row = 1; row < page::kPageRows; ++row)
+    for (int c = 0; c < page::kColumns; ++c)
+      page.rows[static_cast<std::size_t>(row * page::kColumns + c)] =
+          transmission.rows[row][c] & 0x7F;
+  page.controlBits = ControlBits(transmission.header);
+  page.nationalOption = transmission.header.nationalOption;
+  page.subset = teletext::SubsetFor(page.nationalOption, teletext::kDefaultRegion);
+  page.received = times.WallOf(transmission.first);
+  page.enhancements = transmission.enhancements;
+  page.designation = transmission.designation;
+  page.packets = transmission.packets;
+  return page;
+}
+
+CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limits,
+                            const Wanted& wanted, TimeBase times,
+                            const std::function<bool()>& interrupted,
+                            const std::function<void(const RunProgress&)>& progress) {
+  Archivist archivist(wanted);
+  broadcast::PageDecoder decoder(
+      [&archivist](const Transmission& transmission) { archivist.Take(transmission); });
+  const auto paced = std::chrono::steady_clock::now();
+  teletext::Packet packet = source.Next();
+  const Time started = packet.at;
+  times.clockAt = started;
+  Time nextReport = started;
+  std::optional<Time> length = limits.duration;
+  while (true) {
+    if (!length) {
+      const Time cycle = source.CycleLength();
+      if (cycle != source::kCycleNotYetKnown) length = Length(source, cycle, limits);
+    }
+    const Time elapsed = packet.at - started;
+    if (length && elapsed >= *length) break;
+    if (packet.at >= nextReport) {
+      if (interrupted()) break;
+      RunProgress current = archivist.Progress();
+      current.elapsed = elapsed;
+      current.length = length;
+      progress(current);
+      nextReport = packet.at + kReportEvery;
+    }
+    if (limits.realTime) std::this_thread::sleep_until(paced + elapsed);
+    decoder.Feed(packet);
+    packet = source.Next();
+  }
+  decoder.Finish();
+  CaptureRecord record;
+  record.times = times;
+  record.started = started;
+  record.ended = packet.at;
+  record.pages = wanted.pages;
+  record.subpages = wanted.subpages;
+  record.changes = wanted.changes;
+  archivist.Fill(record, times);
+  RunProgress last = archivist.Progress();
+  last.elapsed = record.ended - started;
+  last.length = length;
+  progress(last);
+  return record;
+}
+
+std::vector<std::string> OnlyCut(const CaptureRecord& record) {
+  std::vector<std::string> names;
+  std::set<int> wholePages;
+  for (const ServiceSubpage& entry : record.service)
+    if (entry.receptions > 0) wholePages.insert(entry.key.page);
+  for (const ServiceSubpage& entry : record.service) {
+    if (entry.receptions > 0) continue;
+    if (record.subpages) {
+      char subcode[8];
+      std::snprintf(subcode, sizeof subcode, "/%04X", entry.key.subcode & 0xFFFF);
+      names.push_back(teletext::PageName(entry.key.page) + subcode);
+    } else if (!wholePages.contains(entry.key.page) &&
+               (names.empty() || names.back() != teletext::PageName(entry.key.page))) {
+      names.push_back(teletext::PageName(entry.key.page));
+    }
+  }
+  return names;
+}
+
+}  // namespace capture

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "broadcast/transmission.h"
+#include "capture/archive_folder.h"
+#include "capture/capture_run.h"
+#include "source/packet_source.h"
+
+namespace capture {
+
+// How long a recording is read through the full page decoder: for a duration of broadcast time,
+// or a number of passes over the recording (one by default: the decoder misses nothing; TTI pages
+// whose subpages take turns are read until every subpage has had its turn).
+struct ReadLimits {
+  std::optional<Time> duration;
+  std::optional<int> passes;
+  bool realTime = false;  // at the broadcast's own pace rather than flat out
+};
+
+// What is asked of the archive.
+struct Wanted {
+  PageList pages;
+  bool subpages = false;
+  bool changes = false;
+};
+
+// Reads source's packets into every transmission of every page and makes the archive's record of
+// them: the latest whole transmission of each page or subpage (with changes, each one whose rows
+// changed), and the transmissions cut short. times is the calendar's time of the first packet.
+// progress is called now and then, as a run's is. The record's source is left for the caller to
+// name.
+CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limits,
+                            const Wanted& wanted, TimeBase times,
+                            const std::function<bool()>& interrupted,
+                            const std::function<void(const RunProgress&)>& progress);
+
+// A transmission as the exporters take it: rows 0-23 in a chip's page memory layout (the header's
+// text in row 0's columns 8-39), parity bits dropped, with its enhancements, character sets and
+// packets; received when its header came.
+archive::ArchivedPage ArchivedPageOf(const broadcast::Transmission& transmission,
+                                     const TimeBase& times);
+
+// The pages (or, with subpages, subpages) seen only in transmissions cut short: "102",
+// "102/0003".
+std::vector<std::string> OnlyCut(const CaptureRecord& record);
+
+}  // namespace capture

@@ -1,0 +1,131 @@
+#include "teletext/level15.h"
+
+#include "teletext/g3_set.h"
+#include "teletext/latin_g2.h"
+
+namespace teletext {
+namespace {
+
+// Row address triplets' addresses: 40 is row 24, 41-63 rows 1-23.
+constexpr int kFirstRowAddress = 40;
+constexpr int kRowZeroAddress = 63;
+
+enum RowMode {
+  kFullRowColour = 0x01,
+  kSetActivePosition = 0x04,
+  kAddressRowZero = 0x07,
+  kFirstObjectDefinition = 0x15,
+  kLastObjectDefinition = 0x17,
+  kTerminationMarker = 0x1F,
+};
+
+enum ColumnMode {
+  kG3Character = 0x02,
+  kG2Character = 0x0F,
+  kG0Character = 0x10,  // with mark mode - 0x10
+};
+
+// The code of the character set designations: a group of sets (a region for the Latin ones) in
+// the four high bits, a row of the group's table in the three low ones.
+std::optional<Region> RegionOfGroup(int group) {
+  switch (group) {
+    case 0:
+      return Region::kWesternEurope;
+    case 1:
+      return Region::kCentralEurope;
+    case 2:
+      return Region::kSouthernEurope;
+    case 3:
+      return Region::kSouthEasternEurope;
+    case 4:
+      return Region::kEasternEurope;
+    case 6:
+      return Region::kTurkey;
+    case 8:
+      return Region::kArabWorld;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A row of the table (C12 the highest bit) as the national option C12 + 2 C13 + 4 C14.
+int OptionOfRow(int row) {
+  return (row & 1) << 2 | (row & 2) | row >> 2;
+}
+
+// The Latin subset of a designation's group with the national option; none where the group's
+// table puts another alphabet there (or nothing), which a later reading of those alphabets fills.
+std::optional<NationalSubset> LatinSubsetOf(int code, int nationalOption) {
+  const std::optional<Region> region = RegionOfGroup(code >> 3);
+  if (!region) return std::nullopt;
+  return LatinSubsetFor(nationalOption, *region);
+}
+
+}  // namespace
+
+std::u32string EnhancedText(const EnhancedCell& cell) {
+  switch (cell.set) {
+    case EnhancedSet::kNone:
+      return {};
+    case EnhancedSet::kLatinG2:
+      return std::u32string(1, LatinG2Character(cell.code));
+    case EnhancedSet::kG3:
+      return std::u32string(1, G3Character(cell.code));
+    case EnhancedSet::kLatinG0:
+      return Compose(BareLatinG0Character(cell.code), cell.mark);
+  }
+  return {};
+}
+
+Level15Page DecodeLevel15(const EnhancementTriplets& triplets,
+                          const CharacterDesignation& designation, int nationalOption,
+                          Region region) {
+  Level15Page page;
+  page.defaultSet = SubsetFor(nationalOption, region);
+  if (designation.defaultSets) {
+    if (const auto subset = LatinSubsetOf(*designation.defaultSets, nationalOption))
+      page.defaultSet = *subset;
+  }
+  if (designation.secondSet)
+    page.secondSet = LatinSubsetOf(*designation.secondSet, OptionOfRow(*designation.secondSet & 7));
+
+  int row = 0;
+  int column = 0;
+  for (const Triplet& triplet : triplets) {
+    if (triplet.address >= kFirstRowAddress) {
+      if (triplet.mode == kTerminationMarker ||
+          (triplet.mode >= kFirstObjectDefinition && triplet.mode <= kLastObjectDefinition))
+        break;
+      if (triplet.mode == kSetActivePosition || triplet.mode == kFullRowColour) {
+        row = triplet.address == kFirstRowAddress ? kEnhancedRows - 1
+                                                  : triplet.address - kFirstRowAddress;
+        column = 0;
+      } else if (triplet.mode == kAddressRowZero && triplet.address == kRowZeroAddress) {
+        row = 0;
+        column = 0;
+      }
+      continue;
+    }
+    column = triplet.address;
+    if (triplet.data < 0x20 || (triplet.mode < kG2Character && triplet.mode != kG3Character))
+      continue;
+    EnhancedCell cell;
+    cell.code = static_cast<std::uint8_t>(triplet.data);
+    if (triplet.mode == kG3Character) {
+      cell.set = EnhancedSet::kG3;
+    } else if (triplet.mode == kG2Character) {
+      cell.set = EnhancedSet::kLatinG2;
+    } else {
+      cell.set = EnhancedSet::kLatinG0;
+      cell.mark = static_cast<std::uint8_t>(triplet.mode - kG0Character);
+      // Placed with no mark, 0x2A is the commercial at, which the bare set holds at 0x40.
+      if (cell.mark == 0 && cell.code == 0x2A) cell.code = 0x40;
+    }
+    page.cells[static_cast<std::size_t>(kEnhancedColumns * row + column)] = cell;
+    page.placedColumns[static_cast<std::size_t>(row)] |= std::uint64_t{1} << column;
+    page.anyCell = true;
+  }
+  return page;
+}
+
+}  // namespace teletext

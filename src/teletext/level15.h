@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "teletext/enhancement.h"
+#include "teletext/national_region.h"
+#include "teletext/national_sets.h"
+
+// What a Level 1.5 decoder makes of a page's enhancement triplets and character set designations:
+// characters placed over the Level 1 text, and the G0 sets its text is shown in.
+namespace teletext {
+
+inline constexpr int kEnhancedRows = 25;
+inline constexpr int kEnhancedColumns = 40;
+inline constexpr int kEnhancedCells = kEnhancedRows * kEnhancedColumns;
+
+// The set a placed character comes from: the Latin ones, and G3's smooth mosaics and line
+// drawing. The Cyrillic, Greek, Arabic and Hebrew sets would join them here, with their own tables.
+enum class EnhancedSet : std::uint8_t { kNone, kLatinG0, kLatinG2, kG3 };
+
+// One cell as the triplets leave it: kNone where the Level 1 text stands; else the character of
+// `code` (0x20-0x7F) in `set`, a G0 one with diacritical mark `mark` (0 none, 1-15).
+struct EnhancedCell {
+  EnhancedSet set = EnhancedSet::kNone;
+  std::uint8_t code = 0x20;
+  std::uint8_t mark = 0;
+
+  bool operator==(const EnhancedCell&) const = default;
+};
+
+// The cell's Unicode text: one precomposed character, or a base and a combining mark where
+// Unicode has no precomposed form; empty for kNone.
+std::u32string EnhancedText(const EnhancedCell& cell);
+
+struct Level15Page {
+  // The G0 set of the Level 1 text, and the one the ESC code switches to (none: ESC changes
+  // nothing). A set that is not Latin falls back to the receiver's Latin one.
+  NationalSubset defaultSet = NationalSubset::kEnglish;
+  std::optional<NationalSubset> secondSet;
+  std::array<EnhancedCell, kEnhancedCells> cells{};  // row r, column c at 40 r + c
+  bool anyCell = false;
+  // Bit c of row r set where cells holds a character, so that a renderer visits only those.
+  std::array<std::uint64_t, kEnhancedRows> placedColumns{};
+};
+
+// Applies the triplets in order from row 0, column 0: the row address triplets (set active
+// position, full row colour, address row 0) move to a row, column 0; a column address triplet
+// moves to its column and places a G3 character (mode 0x02), a G2 character (0x0F) or a G0
+// character without or with a diacritical mark (0x10-0x1F); the termination marker and the first
+// object definition end the page's enhancements. Triplets of Level 2.5 (colours, attributes,
+// objects, DRCS, and G3 characters of mode 0x0B) change nothing, as a Level 1.5 decoder ignores
+// them.
+// The default set is the designated one's group of sets with the page's national option (C12 +
+// 2 C13 + 4 C14), or without a designation the option in `region`; the second set is the
+// designated one as it stands.
+Level15Page DecodeLevel15(const EnhancementTriplets& triplets,
+                          const CharacterDesignation& designation, int nationalOption,
+                          Region region);
+
+}  // namespace teletext
