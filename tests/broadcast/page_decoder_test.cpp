@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     for (const auto& page : Loop(3, 4, 20)) s.Send(page);
                                   auto& packets = s.Packets();
                                   packets.erase(packets.begin(), packets.begin() + 7);
-                                  packets.resize(packets.size() - 5);
+                                  packets.erase(packets.end() - 5, packets.end());
                                 }},
                     ServiceCase{"BreakMidPage",
                                 [](Service& s) {

@@ -168,12 +168,17 @@ std::vector<Packet> DenseService() {
   for (int magazine = 1; magazine <= 8; ++magazine)
     for (int page = 0; page < 6; ++page) {
       auto& queue = magazines[magazine - 1];
-      const std::string label = "p" + std::to_string(magazine) + std::to_string(page);
+      // Printed, not concatenated: GCC 12 at -O3 misreads the concatenation as an overlapping copy.
+      char label[8];
+      std::snprintf(label, sizeof label, "p%d%d", magazine, page);
       queue.push_back(teletext::MakeHeader(
           {.magazine = magazine, .page = page, .subcode = page % 3, .erase = true, .serial = false},
           label));
-      for (int row = 1; row <= 23; ++row)
-        queue.push_back(teletext::MakeRow(magazine, row, label + " r" + std::to_string(row)));
+      for (int row = 1; row <= 23; ++row) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s r%d", label, row);
+        queue.push_back(teletext::MakeRow(magazine, row, text));
+      }
       if (page % 2 == 0) {
         queue.push_back(teletext::MakeRow(magazine, 26, ""));
         queue.push_back(teletext::MakeRow(magazine, 28, ""));

@@ -1,6 +1,7 @@
 #include "support/cut_recording.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "support/files.h"
 #include "support/ts_builder.h"
@@ -16,10 +17,11 @@ constexpr int kRowBytes = 40;
 constexpr int kFieldsPerSecond = 50;
 constexpr long long kTicksPerFrame = 3600;  // 90 kHz
 
+// Printed, not concatenated: GCC 12 at -O3 misreads the concatenation as an overlapping copy.
 std::string Label(int page, int transmission) {
-  std::string number = std::to_string(transmission);
-  if (number.size() < 2) number.insert(0, "0");
-  return "p" + std::to_string(page) + " t" + number;
+  char label[kLabelLength + 8];
+  std::snprintf(label, sizeof label, "p%d t%02d", page, transmission);
+  return label;
 }
 
 // page: as RequestPage takes it (100-899); firstRow 0 sends the header.
