@@ -1,7 +1,8 @@
 // libzvbi as an oracle for the television renderer: libzvbi decodes the recorded packets and
 // formats each page it holds at Level 1, as the chip shows pages, and at Level 1.5; DecodeTvPage
 // decodes the same page as our own assembly of the packets holds it, with DecodeLevel15's reading
-// of its enhancement packets at Level 1.5. Every cell must agree on its character, colours, size,
+// of its enhancement packets at Level 1.5 and the renderer's Level15CellsOf for the cells that
+// shows them in. Every cell must agree on its character, colours, size,
 // flash and conceal, but for the differences listed in kDeliberate, each chosen on purpose.
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "teletext/national_region.h"
 #include "teletext/national_sets.h"
 #include "teletext/t42_packet.h"
+#include "view/level15_cells.h"
 #include "view/tv_cells.h"
 
 namespace {
@@ -316,11 +318,8 @@ using Tally = std::map<std::string_view, int>;
 constexpr std::string_view kCompared = "cells compared";
 constexpr std::string_view kPlaced = "cells with a character placed at Level 1.5";
 
-// Sets every cell of our decoding of the page against libzvbi's; returns the differences that no
-// entry of kDeliberate explains.
-// What Level 1.5 shows in each cell where Level 1 does not: the placed character, the lower half
-// of a double-height one taking the upper's, and the subset of each text cell (the second G0 set
-// from the cell after an ESC code, until the next one).
+// What Level 1.5 shows in each cell where Level 1 does not, as the renderer reads it
+// (Level15CellsOf): the placed character, and the subset of each text cell.
 struct Level15Show {
   std::array<std::u32string, page::kPageBytes> placed;
   std::array<NationalSubset, page::kPageBytes> subsets;
@@ -328,24 +327,17 @@ struct Level15Show {
 
 Level15Show ShowAtLevel15(const support::BroadcastPage& page, const view::TvCells& cells,
                           const teletext::Level15Page& level15) {
+  const view::Level15Cells shown = view::Level15CellsOf(page.bytes, cells, level15);
   Level15Show show;
-  for (int row = 0; row < page::kPageRows; ++row) {
-    bool second = false;
-    for (int column = 0; column < page::kColumns; ++column) {
-      const auto at = static_cast<std::size_t>(page::kColumns * row + column);
-      show.subsets[at] = second && level15.secondSet ? *level15.secondSet : level15.defaultSet;
-      if (page.bytes[at] == 0x1B) second = !second;
-      if (cells[at].part == view::CellPart::kLowerHalf) {
-        show.placed[at] = show.placed[at - page::kColumns];
-        show.subsets[at] = show.subsets[at - page::kColumns];
-      } else {
-        show.placed[at] = teletext::EnhancedText(level15.cells[at]);
-      }
-    }
+  for (std::size_t at = 0; at < page::kPageBytes; ++at) {
+    show.subsets[at] = shown.Second(at) ? *level15.secondSet : level15.defaultSet;
+    if (shown.Placed(at)) show.placed[at] = teletext::EnhancedText(shown.characters[at]);
   }
   return show;
 }
 
+// Sets every cell of our decoding of the page against libzvbi's; returns the differences that no
+// entry of kDeliberate explains.
 std::vector<std::string> Compare(const support::BroadcastPage& page, const vbi_page& theirs,
                                  Region region, Tally& tally,
                                  const teletext::Level15Page* level15) {
