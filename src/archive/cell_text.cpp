@@ -1,6 +1,15 @@
 #include "archive/cell_text.h"
 
+#include "archive/page_level15.h"
+#include "view/enhanced_glyphs.h"
+
 namespace archive {
+
+std::string Utf8(std::u32string_view text) {
+  std::string utf8;
+  for (const char32_t c : text) utf8 += Utf8(c);
+  return utf8;
+}
 
 int SextantsOf(std::uint8_t mosaic) {
   return (mosaic & 0x1F) | (mosaic & 0x40) >> 1;
@@ -32,6 +41,24 @@ char32_t CellCharacter(const view::TvCell& cell, teletext::NationalSubset subset
   const std::uint8_t code = cell.code & 0x7F;
   if (code < 0x20) return U' ';
   return teletext::NationalCharacter(subset, code);
+}
+
+PageText::PageText(const ArchivedPage& page, const view::TvCells& cells)
+    : cells_(cells), subset_(page.subset), level15_(Level15Of(page)) {
+  if (level15_) shown_ = view::Level15CellsOf(page.rows, cells, *level15_);
+}
+
+std::u32string PageText::At(std::size_t at, MosaicText mosaics, bool reveal) const {
+  const view::TvCell& cell = cells_[at];
+  if (!level15_) return {CellCharacter(cell, subset_, mosaics, reveal)};
+  if (shown_.Placed(at) && (reveal || !cell.conceal)) {
+    const teletext::EnhancedCell& placed = shown_.characters[at];
+    if (mosaics == MosaicText::kBlanks && !view::IsRoundedAsText(placed)) return U" ";
+    return teletext::EnhancedText(placed);
+  }
+  const teletext::NationalSubset subset =
+      shown_.Second(at) ? *level15_->secondSet : level15_->defaultSet;
+  return {CellCharacter(cell, subset, mosaics, reveal)};
 }
 
 }  // namespace archive
