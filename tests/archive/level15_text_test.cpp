@@ -22,8 +22,8 @@ struct Case {
   std::optional<teletext::CharacterDesignation> designation = {};
   bool reveal = false;
   MosaicText mosaics = MosaicText::kBlanks;
-  std::string shown;       // row 1 as the text export writes it, trailing blanks dropped
-  std::string html = {};   // the same in the HTML, where it differs
+  std::string shown;          // row 1 as the text export writes it, trailing blanks dropped
+  std::string html = {};      // the same in the HTML, where it differs
   bool doubleHeight = false;  // then the JSON's row 2 gives row 1's characters again
 };
 
@@ -61,8 +61,8 @@ std::string HtmlRow(const std::string& html, int row) {
     }
     if (!inTag) text += html[i];
   }
-  for (const auto& [escaped, plain] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                       {"&amp;", "&"}})
+  for (const auto& [escaped, plain] :
+       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
     for (std::size_t found = text.find(escaped); found != std::string::npos;
          found = text.find(escaped, found + 1))
       text.replace(found, std::string_view(escaped).size(), plain);
