@@ -43,8 +43,8 @@ char32_t CellCharacter(const view::TvCell& cell, teletext::NationalSubset subset
   return teletext::NationalCharacter(subset, code);
 }
 
-PageText::PageText(const ArchivedPage& page, const view::TvCells& cells)
-    : cells_(cells), subset_(page.subset), level15_(Level15Of(page)) {
+PageText::PageText(const ArchivedPage& page, const view::TvCells& cells, teletext::Region region)
+    : cells_(cells), subset_(page.subset), level15_(Level15Of(page, region)) {
   if (level15_) shown_ = view::Level15CellsOf(page.rows, cells, *level15_);
 }
 
@@ -56,9 +56,12 @@ std::u32string PageText::At(std::size_t at, MosaicText mosaics, bool reveal) con
     if (mosaics == MosaicText::kBlanks && !view::IsRoundedAsText(placed)) return U" ";
     return teletext::EnhancedText(placed);
   }
-  const teletext::NationalSubset subset =
-      shown_.Second(at) ? *level15_->secondSet : level15_->defaultSet;
-  return {CellCharacter(cell, subset, mosaics, reveal)};
+  return {CellCharacter(cell, SubsetAt(at), mosaics, reveal)};
+}
+
+teletext::NationalSubset PageText::SubsetAt(std::size_t at) const {
+  if (!level15_) return subset_;
+  return shown_.Second(at) ? *level15_->secondSet : level15_->defaultSet;
 }
 
 }  // namespace archive

@@ -5,6 +5,7 @@
 
 #include "archive/exporters.h"
 #include "teletext/level15.h"
+#include "teletext/national_region.h"
 #include "teletext/national_sets.h"
 #include "view/level15_cells.h"
 #include "view/tv_cells.h"
@@ -32,11 +33,12 @@ char32_t CellCharacter(const view::TvCell& cell, teletext::NationalSubset subset
                        MosaicText mosaics, bool reveal);
 
 // What each cell of a page shows as text: at Level 1 in the page's subset, or for a page read
-// with its enhancement packets (Level15Of) as a Level 1.5 television shows it, the picture's
-// cells (view::Level15CellsOf). Keeps references to both: they must outlive it.
+// with its enhancement packets (Level15Of, in `region`) as a Level 1.5 television shows it, the
+// picture's cells (view::Level15CellsOf). Keeps a reference to the cells: they must outlive it.
 class PageText {
  public:
-  PageText(const ArchivedPage& page, const view::TvCells& cells);
+  PageText(const ArchivedPage& page, const view::TvCells& cells,
+           teletext::Region region = teletext::kDefaultRegion);
 
   // The text of cell `at` (40 r + c): CellCharacter's, in the G0 set the cell is shown in; where
   // a character is placed, that one (a letter and a combining mark where Unicode has no single
@@ -44,6 +46,8 @@ class PageText {
   std::u32string At(std::size_t at, MosaicText mosaics, bool reveal) const;
   // Whether Level 1.5 places a character in the cell, over whatever its code shows.
   bool Placed(std::size_t at) const { return level15_ && shown_.Placed(at); }
+  // The G0 set the cell's own code is shown in.
+  teletext::NationalSubset SubsetAt(std::size_t at) const;
 
  private:
   const view::TvCells& cells_;
