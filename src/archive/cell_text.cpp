@@ -1,5 +1,7 @@
 #include "archive/cell_text.h"
 
+#include <algorithm>
+
 #include "archive/page_level15.h"
 #include "view/enhanced_glyphs.h"
 
@@ -48,20 +50,24 @@ PageText::PageText(const ArchivedPage& page, const view::TvCells& cells, teletex
   if (level15_) shown_ = view::Level15CellsOf(page.rows, cells, *level15_);
 }
 
-std::u32string PageText::At(std::size_t at, MosaicText mosaics, bool reveal) const {
+CellText PageText::Level15At(std::size_t at, MosaicText mosaics, bool reveal) const {
   const view::TvCell& cell = cells_[at];
-  if (!level15_) return {CellCharacter(cell, subset_, mosaics, reveal)};
-  if (shown_.Placed(at) && (reveal || !cell.conceal)) {
-    const teletext::EnhancedCell& placed = shown_.characters[at];
-    if (mosaics == MosaicText::kBlanks && !view::IsRoundedAsText(placed)) return U" ";
-    return teletext::EnhancedText(placed);
+  CellText text;
+  if (Placed(at) && (reveal || !cell.conceal)) {
+    const teletext::EnhancedCell& placed = shown_->characters[at];
+    if (mosaics == MosaicText::kBlanks && !view::IsRoundedAsText(placed)) return text;
+    const std::u32string composed = teletext::EnhancedText(placed);
+    text.size = std::min(composed.size(), text.characters.size());
+    std::copy_n(composed.begin(), text.size, text.characters.begin());
+    return text;
   }
-  return {CellCharacter(cell, SubsetAt(at), mosaics, reveal)};
+  text.characters[0] = CellCharacter(cell, SubsetAt(at), mosaics, reveal);
+  return text;
 }
 
 teletext::NationalSubset PageText::SubsetAt(std::size_t at) const {
-  if (!level15_) return subset_;
-  return shown_.Second(at) ? *level15_->secondSet : level15_->defaultSet;
+  if (!shown_) return subset_;
+  return shown_->Second(at) ? *level15_->secondSet : level15_->defaultSet;
 }
 
 }  // namespace archive

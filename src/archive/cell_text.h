@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,16 @@ using view::IsMosaic;
 char32_t CellCharacter(const view::TvCell& cell, teletext::NationalSubset subset,
                        MosaicText mosaics, bool reveal);
 
+// A cell's text: one character, or a letter and the combining mark of a letter Unicode has no
+// single character for. A value, so that the common cell costs no string.
+struct CellText {
+  std::array<char32_t, 2> characters{U' ', 0};
+  std::size_t size = 1;
+
+  std::u32string_view View() const { return {characters.data(), size}; }
+  bool operator==(const CellText&) const = default;
+};
+
 // What each cell of a page shows as text: at Level 1 in the page's subset, or for a page read
 // with its enhancement packets (Level15Of, in `region`) as a Level 1.5 television shows it, the
 // picture's cells (view::Level15CellsOf). Keeps a reference to the cells: they must outlive it.
@@ -43,17 +54,24 @@ class PageText {
   // The text of cell `at` (40 r + c): CellCharacter's, in the G0 set the cell is shown in; where
   // a character is placed, that one (a letter and a combining mark where Unicode has no single
   // character for it), concealed as the cell is and a smooth mosaic taken as a mosaic.
-  std::u32string At(std::size_t at, MosaicText mosaics, bool reveal) const;
+  CellText At(std::size_t at, MosaicText mosaics, bool reveal) const {
+    // Inline for the pages at Level 1, most of an archive's: their cells are written by the
+    // thousand.
+    if (!shown_) return {{CellCharacter(cells_[at], subset_, mosaics, reveal), 0}, 1};
+    return Level15At(at, mosaics, reveal);
+  }
   // Whether Level 1.5 places a character in the cell, over whatever its code shows.
-  bool Placed(std::size_t at) const { return level15_ && shown_.Placed(at); }
+  bool Placed(std::size_t at) const { return shown_ && shown_->Placed(at); }
   // The G0 set the cell's own code is shown in.
   teletext::NationalSubset SubsetAt(std::size_t at) const;
 
  private:
+  CellText Level15At(std::size_t at, MosaicText mosaics, bool reveal) const;
+
   const view::TvCells& cells_;
   teletext::NationalSubset subset_;
   std::optional<teletext::Level15Page> level15_;
-  view::Level15Cells shown_;
+  std::optional<view::Level15Cells> shown_;  // with level15_
 };
 
 }  // namespace archive

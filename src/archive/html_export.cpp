@@ -165,7 +165,7 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
       out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
       out.style.mosaic = IsMosaic(cell) && !text.Placed(first + i);
       if (!out.style.mosaic) {
-        SetCharacters(out, text.At(first + i, MosaicText::kSextants, options.reveal));
+        SetCharacters(out, text.At(first + i, MosaicText::kSextants, options.reveal).View());
       } else if (options.reveal || !cell.conceal) {
         out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
         mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));

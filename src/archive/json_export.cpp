@@ -1,7 +1,6 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
-#include <utility>
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
@@ -87,11 +86,13 @@ bool SameCell(const view::TvCell& a, const view::TvCell& b) {
 
 // The last cell written and its text: neighbouring cells are mostly alike (runs of spaces in
 // one colour), and copying the text again is much cheaper than building it.
+// A cell's text depends on no more than these but where Level 1.5 places a character, which is
+// never kept.
 struct LastCell {
   bool valid = false;
   view::TvCell cell;
   std::uint8_t code = 0;
-  std::u32string character;
+  teletext::NationalSubset subset = teletext::NationalSubset::kEnglish;
   std::string text;
 };
 
@@ -100,15 +101,16 @@ void Put(Bytes& out, std::string_view text) {
 }
 
 void PutCellOnce(Bytes& out, LastCell& last, const view::TvCell& cell, std::uint8_t code,
-                 std::u32string character) {
-  if (!last.valid || last.code != code || !SameCell(last.cell, cell) ||
-      last.character != character) {
-    last.valid = true;
+                 const PageText& text, std::size_t at, MosaicText mosaics) {
+  const teletext::NationalSubset subset = text.SubsetAt(at);
+  if (!last.valid || last.code != code || last.subset != subset || !SameCell(last.cell, cell) ||
+      text.Placed(at)) {
+    last.valid = !text.Placed(at);
     last.cell = cell;
     last.code = code;
-    last.character = std::move(character);
+    last.subset = subset;
     last.text.clear();
-    AppendCell(last.text, cell, code, last.character);
+    AppendCell(last.text, cell, code, text.At(at, mosaics, true).View());
   }
   Put(out, last.text);
 }
@@ -148,7 +150,7 @@ Bytes ExportJson(const ArchivedPage& page, const ExportOptions& options) {
     for (int column = 0; column < page::kColumns; ++column) {
       const auto at = static_cast<std::size_t>(row * page::kColumns + column);
       Put(out, "   ");
-      PutCellOnce(out, last, cells[at], page.rows[at], text.At(at, options.mosaics, true));
+      PutCellOnce(out, last, cells[at], page.rows[at], text, at, options.mosaics);
       Put(out, column + 1 < page::kColumns ? ",\n" : "\n");
     }
     Put(out, row + 1 < page::kPageRows ? "  ]},\n" : "  ]}\n");

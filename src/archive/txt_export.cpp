@@ -15,11 +15,11 @@ Bytes ExportTxt(const ArchivedPage& page, const ExportOptions& options) {
     std::size_t kept = 0;
     for (int column = 0; column < page::kColumns; ++column) {
       const auto at = static_cast<std::size_t>(row * page::kColumns + column);
-      const std::u32string c = cells[at].part == view::CellPart::kLowerHalf
-                                   ? U" "
-                                   : shown.At(at, options.mosaics, options.reveal);
-      line += Utf8(c);
-      if (c != U" ") kept = line.size();
+      const CellText c = cells[at].part == view::CellPart::kLowerHalf
+                             ? CellText{}
+                             : shown.At(at, options.mosaics, options.reveal);
+      for (const char32_t character : c.View()) line += Utf8(character);
+      if (c != CellText{}) kept = line.size();
     }
     line.resize(kept);
     text += line;

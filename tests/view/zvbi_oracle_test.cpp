@@ -346,7 +346,8 @@ std::vector<std::string> Compare(const support::BroadcastPage& page, const vbi_p
       const auto at = static_cast<std::size_t>(page::kColumns * row + column);
       // Mosaics are compared in libzvbi's codes, which tell the separated ones apart.
       const bool mosaic = cells[at].code >= 0xA0 && !text.Placed(at);
-      const std::u32string shown = mosaic ? U"" : text.At(at, archive::MosaicText::kSextants, true);
+      const std::u32string shown(mosaic ? U""
+                                        : text.At(at, archive::MosaicText::kSextants, true).View());
       const std::u32string placed = text.Placed(at) ? shown : U"";
       const NationalSubset subset = text.SubsetAt(at);
       const Shown ours = OurCell(cells[at], shown);
