@@ -85,9 +85,8 @@ bool SameCell(const view::TvCell& a, const view::TvCell& b) {
 }
 
 // The last cell written and its text: neighbouring cells are mostly alike (runs of spaces in
-// one colour), and copying the text again is much cheaper than building it.
-// A cell's text depends on no more than these but where Level 1.5 places a character, which is
-// never kept.
+// one colour), and copying the text again is much cheaper than building it. A cell's text
+// depends on these alone, but where Level 1.5 places a character: such a cell is never kept.
 struct LastCell {
   bool valid = false;
   view::TvCell cell;
