@@ -1,6 +1,17 @@
 #include "archive/cell_text.h"
 
+#include <algorithm>
+
+#include "archive/page_level15.h"
+#include "view/enhanced_glyphs.h"
+
 namespace archive {
+
+std::string Utf8(std::u32string_view text) {
+  std::string utf8;
+  for (const char32_t c : text) utf8 += Utf8(c);
+  return utf8;
+}
 
 int SextantsOf(std::uint8_t mosaic) {
   return (mosaic & 0x1F) | (mosaic & 0x40) >> 1;
@@ -32,6 +43,31 @@ char32_t CellCharacter(const view::TvCell& cell, teletext::NationalSubset subset
   const std::uint8_t code = cell.code & 0x7F;
   if (code < 0x20) return U' ';
   return teletext::NationalCharacter(subset, code);
+}
+
+PageText::PageText(const ArchivedPage& page, const view::TvCells& cells, teletext::Region region)
+    : cells_(cells), subset_(page.subset), level15_(Level15Of(page, region)) {
+  if (level15_) shown_ = view::Level15CellsOf(page.rows, cells, *level15_);
+}
+
+CellText PageText::Level15At(std::size_t at, MosaicText mosaics, bool reveal) const {
+  const view::TvCell& cell = cells_[at];
+  CellText text;
+  if (Placed(at) && (reveal || !cell.conceal)) {
+    const teletext::EnhancedCell& placed = shown_->characters[at];
+    if (mosaics == MosaicText::kBlanks && !view::IsRoundedAsText(placed)) return text;
+    const std::u32string composed = teletext::EnhancedText(placed);
+    text.size = std::min(composed.size(), text.characters.size());
+    std::copy_n(composed.begin(), text.size, text.characters.begin());
+    return text;
+  }
+  text.characters[0] = CellCharacter(cell, SubsetAt(at), mosaics, reveal);
+  return text;
+}
+
+teletext::NationalSubset PageText::SubsetAt(std::size_t at) const {
+  if (!shown_) return subset_;
+  return shown_->Second(at) ? *level15_->secondSet : level15_->defaultSet;
 }
 
 }  // namespace archive

@@ -76,7 +76,8 @@ void AppendClasses(std::string& out, const CellStyle& style) {
 
 struct CellHtml {
   CellStyle style;
-  std::array<char, 8> text{};  // escaped UTF-8: one character, at most "&quot;"
+  // Escaped UTF-8: one character, at most "&quot;", and a combining mark after a placed letter.
+  std::array<char, 12> text{};
   std::size_t length = 0;
   const std::string* link = nullptr;  // the href of the page number the cell belongs to
   int mosaic = 0;                     // the MosaicPattern a mosaic cell shows; 0 for none
@@ -103,6 +104,11 @@ void SetCharacter(CellHtml& cell, char32_t c) {
     default:
       return SetText(cell, Utf8(c));
   }
+}
+
+void SetCharacters(CellHtml& cell, std::u32string_view text) {
+  if (text.size() == 1) return SetCharacter(cell, text[0]);
+  SetText(cell, HtmlEscaped(Utf8(text)));
 }
 
 bool IsDigitCell(const view::TvCell& cell, bool reveal) {
@@ -140,8 +146,11 @@ bool SameLink(const std::string* a, const std::string* b) {
   return a == b || (a != nullptr && b != nullptr && *a == *b);
 }
 
-void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const ArchivedPage& page,
-                   const ExportOptions& options, std::bitset<kMosaicPatterns>& mosaicsUsed) {
+// A character placed over a mosaic cell is text; a smooth mosaic placed is its character, as
+// the mosaics are drawn whatever options.mosaics says.
+void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
+                   const PageText& text, const ExportOptions& options,
+                   std::bitset<kMosaicPatterns>& mosaicsUsed) {
   std::array<CellHtml, page::kColumns> cells;
   const std::size_t width = std::min(row.size(), cells.size());
   for (std::size_t i = 0; i < width; ++i) {
@@ -154,9 +163,9 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, const A
     } else {
       out.style.flash = cell.flash;
       out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
-      out.style.mosaic = IsMosaic(cell);
+      out.style.mosaic = IsMosaic(cell) && !text.Placed(first + i);
       if (!out.style.mosaic) {
-        SetCharacter(out, CellCharacter(cell, page.subset, MosaicText::kBlanks, options.reveal));
+        SetCharacters(out, text.At(first + i, MosaicText::kSextants, options.reveal).View());
       } else if (options.reveal || !cell.conceal) {
         out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
         mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));
@@ -220,11 +229,12 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
     if (subpages.size() > 1) html += Join({"<h2>Sous-page ", subcode, "</h2>\n"});
     html += "<div class=\"p\">\n";
     const view::TvCells cells = view::DecodeTvPage(page.rows);
-    for (int row = 0; row < page::kPageRows; ++row)
-      AppendRowHtml(
-          html,
-          std::span(cells).subspan(static_cast<std::size_t>(row * page::kColumns), page::kColumns),
-          page, options, mosaicsUsed);
+    const PageText text(page, cells);
+    for (int row = 0; row < page::kPageRows; ++row) {
+      const auto first = static_cast<std::size_t>(row * page::kColumns);
+      AppendRowHtml(html, std::span(cells).subspan(first, page::kColumns), first, text, options,
+                    mosaicsUsed);
+    }
     html += "</div>\n</section>\n";
   }
   html += "</body>\n</html>\n";

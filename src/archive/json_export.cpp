@@ -63,10 +63,9 @@ const char* Boolean(bool value) {
 }
 
 void AppendCell(std::string& out, const view::TvCell& cell, std::uint8_t code,
-                const ArchivedPage& page, const ExportOptions& options) {
+                std::u32string_view character) {
   out.append("{\"code\": ").append(std::to_string(code));
-  out.append(", \"character\": ")
-      .append(Quoted(Utf8(CellCharacter(cell, page.subset, options.mosaics, true))));
+  out.append(", \"character\": ").append(Quoted(Utf8(character)));
   out.append(", \"foreground\": \"").append(kColourNames[cell.foreground & 7]);
   out.append("\", \"background\": \"").append(kColourNames[cell.background & 7]);
   out.append("\", \"size\": \"").append(SizeName(cell.part));
@@ -86,11 +85,13 @@ bool SameCell(const view::TvCell& a, const view::TvCell& b) {
 }
 
 // The last cell written and its text: neighbouring cells are mostly alike (runs of spaces in
-// one colour), and copying the text again is much cheaper than building it.
+// one colour), and copying the text again is much cheaper than building it. A cell's text
+// depends on these alone, but where Level 1.5 places a character: such a cell is never kept.
 struct LastCell {
   bool valid = false;
   view::TvCell cell;
   std::uint8_t code = 0;
+  teletext::NationalSubset subset = teletext::NationalSubset::kEnglish;
   std::string text;
 };
 
@@ -99,13 +100,16 @@ void Put(Bytes& out, std::string_view text) {
 }
 
 void PutCellOnce(Bytes& out, LastCell& last, const view::TvCell& cell, std::uint8_t code,
-                 const ArchivedPage& page, const ExportOptions& options) {
-  if (!last.valid || last.code != code || !SameCell(last.cell, cell)) {
-    last.valid = true;
+                 const PageText& text, std::size_t at, MosaicText mosaics) {
+  const teletext::NationalSubset subset = text.SubsetAt(at);
+  if (!last.valid || last.code != code || last.subset != subset || !SameCell(last.cell, cell) ||
+      text.Placed(at)) {
+    last.valid = !text.Placed(at);
     last.cell = cell;
     last.code = code;
+    last.subset = subset;
     last.text.clear();
-    AppendCell(last.text, cell, code, page, options);
+    AppendCell(last.text, cell, code, text.At(at, mosaics, true).View());
   }
   Put(out, last.text);
 }
@@ -113,10 +117,12 @@ void PutCellOnce(Bytes& out, LastCell& last, const view::TvCell& cell, std::uint
 }  // namespace
 
 // Every cell as a television decodes it, with the byte it comes from: "character" is what the
-// cell shows (concealed text included, flagged), mosaics as asked. One cell a line. Written
-// directly rather than through a JSON tree: an archive writes thousands of pages of 960 cells.
+// cell shows (concealed text included, flagged), mosaics as asked, at Level 1.5 for a page read
+// with its enhancement packets. One cell a line. Written directly rather than through a JSON
+// tree: an archive writes thousands of pages of 960 cells.
 Bytes ExportJson(const ArchivedPage& page, const ExportOptions& options) {
   const view::TvCells cells = view::DecodeTvPage(page.rows);
+  const PageText text(page, cells);
   std::string control;
   for (int n = 4; n <= 14; ++n)
     if ((page.controlBits >> n & 1) != 0)
@@ -143,7 +149,7 @@ Bytes ExportJson(const ArchivedPage& page, const ExportOptions& options) {
     for (int column = 0; column < page::kColumns; ++column) {
       const auto at = static_cast<std::size_t>(row * page::kColumns + column);
       Put(out, "   ");
-      PutCellOnce(out, last, cells[at], page.rows[at], page, options);
+      PutCellOnce(out, last, cells[at], page.rows[at], text, at, options.mosaics);
       Put(out, column + 1 < page::kColumns ? ",\n" : "\n");
     }
     Put(out, row + 1 < page::kPageRows ? "  ]},\n" : "  ]}\n");

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "archive/format_exports.h"
+#include "archive/page_level15.h"
 #include "archive/png_picture.h"
-#include "teletext/level15.h"
-#include "teletext/national_region.h"
 #include "view/page_colour.h"
 #include "view/smooth_tv_page.h"
 #include "view/tv_renderer.h"
@@ -247,13 +246,7 @@ Bytes ExportPng(const ArchivedPage& page, const ExportOptions& options) {
   // Fully redrawn each time; one of each size, as DrawTvPage draws on a picture as it finds it.
   thread_local view::Picture plain;
   thread_local view::Picture smooth;
-  // A page read packet by packet shows what its enhancement packets place over its Level 1 text;
-  // archives read pages in the default region, as their subset is.
-  std::optional<teletext::Level15Page> level15;
-  if (!page.enhancements.empty() || page.designation)
-    level15 = teletext::DecodeLevel15(page.enhancements,
-                                      page.designation.value_or(teletext::CharacterDesignation{}),
-                                      page.nationalOption, teletext::kDefaultRegion);
+  const std::optional<teletext::Level15Page> level15 = Level15Of(page);
   const view::TvOptions look = {.flashShown = true,
                                 .reveal = options.reveal,
                                 .subset = page.subset,

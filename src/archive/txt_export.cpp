@@ -4,20 +4,22 @@
 namespace archive {
 
 // One line per row, as a television decodes the page: national letters as themselves, mosaics
-// as asked. A double-height character is written once, in its upper row; trailing blanks go.
+// as asked; a page read with its enhancement packets as Level 1.5 shows it. A double-height
+// character is written once, in its upper row; trailing blanks go.
 Bytes ExportTxt(const ArchivedPage& page, const ExportOptions& options) {
   const view::TvCells cells = view::DecodeTvPage(page.rows);
+  const PageText shown(page, cells);
   std::string text;
   for (int row = 0; row < page::kPageRows; ++row) {
     std::string line;
     std::size_t kept = 0;
     for (int column = 0; column < page::kColumns; ++column) {
-      const view::TvCell& cell = cells[static_cast<std::size_t>(row * page::kColumns + column)];
-      const char32_t c = cell.part == view::CellPart::kLowerHalf
-                             ? U' '
-                             : CellCharacter(cell, page.subset, options.mosaics, options.reveal);
-      line += Utf8(c);
-      if (c != U' ') kept = line.size();
+      const auto at = static_cast<std::size_t>(row * page::kColumns + column);
+      const CellText c = cells[at].part == view::CellPart::kLowerHalf
+                             ? CellText{}
+                             : shown.At(at, options.mosaics, options.reveal);
+      for (const char32_t character : c.View()) line += Utf8(character);
+      if (c != CellText{}) kept = line.size();
     }
     line.resize(kept);
     text += line;

@@ -12,11 +12,10 @@
 
 namespace view {
 
-// The glyphs a Level 1.5 television shows where they differ from the page's G0 set: in the cells
-// after an ESC code of a row (until the next one), the second G0 set's; where the page's
-// triplets place a character, that character's glyph, the lower half of a double-height one
-// taking the upper's. Null everywhere else. Smooth mosaics placed there are marked square: the
-// smoothing renderer leaves them unrounded, as it leaves the block mosaics.
+// The glyphs a Level 1.5 television shows where they differ from the page's G0 set, in the cells
+// Level15CellsOf names: the second G0 set's, or the placed character's. Null everywhere else.
+// Smooth mosaics placed there are marked square: the smoothing renderer leaves them unrounded, as
+// it leaves the block mosaics.
 struct Level15Glyphs {
   explicit Level15Glyphs(const GlyphTable& glyphs) : table(&glyphs) {}
 

@@ -161,6 +161,27 @@ TEST_F(RecordedDecodedCaptureTest, EveryPageOfARecordingIsOneOfItsTransmissions)
   }
 }
 
+// The French recording's accented capitals come in its enhancement packets: a capture reads them
+// in every text export, as in its pictures.
+TEST_F(RecordedDecodedCaptureTest, TextExportsReadTheAccentedCapitalsTheBroadcastPlaces) {
+  support::ScratchFolder out;
+  const auto run =
+      capturetest::RunProgram({"--source", (DataDir() / "t42/arte-tnt-fr.t42").string(), "--pages",
+                               "406", "--format", "txt,json,html", "--out", out.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path folder = capturetest::RunFolder(out.Path());
+  const support::Bytes txt = support::ReadAll(folder / "P406-0000.txt");
+  const std::string text(txt.begin(), txt.end());
+  EXPECT_NE(text.find("\n TÉLÉCHAT\n Émission réalisée"), std::string::npos) << text;
+  const auto json = nlohmann::json::parse(support::ReadAll(folder / "P406-0000.json"));
+  std::string row6;
+  for (const auto& cell : json.at("rows").at(6).at("cells"))
+    row6 += cell.at("character").get<std::string>();
+  EXPECT_EQ(row6.substr(0, row6.find_last_not_of(' ') + 1), " TÉLÉCHAT");
+  const support::Bytes html = support::ReadAll(folder / "P406.html");
+  EXPECT_NE(std::string(html.begin(), html.end()).find("TÉLÉCHAT"), std::string::npos);
+}
+
 // A fast, dense service: eight magazines in parallel, every page once, 14 packets a field, with
 // enhancement packets, cut mid-page at both ends.
 std::vector<Packet> DenseService() {

@@ -1,8 +1,10 @@
 // libzvbi as an oracle for the television renderer: libzvbi decodes the recorded packets and
 // formats each page it holds at Level 1, as the chip shows pages, and at Level 1.5; DecodeTvPage
-// decodes the same page as our own assembly of the packets holds it, with DecodeLevel15's reading
-// of its enhancement packets at Level 1.5. Every cell must agree on its character, colours, size,
-// flash and conceal, but for the differences listed in kDeliberate, each chosen on purpose.
+// decodes the same page as our own assembly of the packets holds it, and each cell's character is
+// what the text exports read there (archive::PageText): at Level 1.5, DecodeLevel15's reading of
+// its enhancement packets in the cells the renderer shows them in. Every cell must agree on its
+// character, colours, size, flash and conceal, but for the differences listed in kDeliberate, each
+// chosen on purpose.
 #include <gtest/gtest.h>
 
 #include "support/recorded_data_test.h"
@@ -23,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archived_page.h"
+#include "archive/cell_text.h"
 #include "source/t42_reader.h"
 #include "source/tti_reader.h"
 #include "source/tti_source.h"
@@ -81,15 +85,13 @@ char32_t Blanked(char32_t c) {
   return c == kMosaics + 0x20 || c == kMosaics + 0x20 - kSeparatedOffset ? U' ' : c;
 }
 
-// `placed`: the character Level 1.5 shows in the cell instead of its code's, if any.
-Shown OurCell(const view::TvCell& cell, NationalSubset subset, const std::u32string& placed) {
+// `text`: what the cell shows as the text exports read it; empty for a mosaic.
+Shown OurCell(const view::TvCell& cell, const std::u32string& text) {
   Shown shown;
-  if (!placed.empty()) {
-    shown.character = placed.size() == 1 ? placed[0] : kComposedMark;
-  } else if (cell.code >= 0xA0) {
-    shown.character = kMosaics + (cell.code & 0x7F) - (cell.separated ? kSeparatedOffset : 0);
+  if (!text.empty()) {
+    shown.character = text.size() == 1 ? text[0] : kComposedMark;
   } else {
-    shown.character = teletext::NationalCharacter(subset, cell.code);
+    shown.character = kMosaics + (cell.code & 0x7F) - (cell.separated ? kSeparatedOffset : 0);
   }
   shown.character = Blanked(shown.character);
   shown.foreground = cell.foreground;
@@ -316,55 +318,43 @@ using Tally = std::map<std::string_view, int>;
 constexpr std::string_view kCompared = "cells compared";
 constexpr std::string_view kPlaced = "cells with a character placed at Level 1.5";
 
-// Sets every cell of our decoding of the page against libzvbi's; returns the differences that no
-// entry of kDeliberate explains.
-// What Level 1.5 shows in each cell where Level 1 does not: the placed character, the lower half
-// of a double-height one taking the upper's, and the subset of each text cell (the second G0 set
-// from the cell after an ESC code, until the next one).
-struct Level15Show {
-  std::array<std::u32string, page::kPageBytes> placed;
-  std::array<NationalSubset, page::kPageBytes> subsets;
-};
-
-Level15Show ShowAtLevel15(const support::BroadcastPage& page, const view::TvCells& cells,
-                          const teletext::Level15Page& level15) {
-  Level15Show show;
-  for (int row = 0; row < page::kPageRows; ++row) {
-    bool second = false;
-    for (int column = 0; column < page::kColumns; ++column) {
-      const auto at = static_cast<std::size_t>(page::kColumns * row + column);
-      show.subsets[at] = second && level15.secondSet ? *level15.secondSet : level15.defaultSet;
-      if (page.bytes[at] == 0x1B) second = !second;
-      if (cells[at].part == view::CellPart::kLowerHalf) {
-        show.placed[at] = show.placed[at - page::kColumns];
-        show.subsets[at] = show.subsets[at - page::kColumns];
-      } else {
-        show.placed[at] = teletext::EnhancedText(level15.cells[at]);
-      }
-    }
+// The page as an archive keeps it, with its enhancement packets at Level 1.5: what the text
+// exports read (archive::PageText), the renderer's Level 1.5 cells included.
+archive::ArchivedPage Archived(const support::BroadcastPage& page, Region region, bool level15) {
+  archive::ArchivedPage archived;
+  archived.rows = page.bytes;
+  archived.nationalOption = page.nationalOption;
+  archived.subset = teletext::SubsetFor(page.nationalOption, region);
+  if (level15) {
+    archived.enhancements = page.triplets;
+    archived.designation = page.designation;
   }
-  return show;
+  return archived;
 }
 
+// Sets every cell of our decoding of the page against libzvbi's; returns the differences that no
+// entry of kDeliberate explains.
 std::vector<std::string> Compare(const support::BroadcastPage& page, const vbi_page& theirs,
-                                 Region region, Tally& tally,
-                                 const teletext::Level15Page* level15) {
+                                 Region region, Tally& tally, bool level15) {
   const view::TvCells cells = view::DecodeTvPage(page.bytes);
-  Level15Show show;
-  show.subsets.fill(teletext::SubsetFor(page.nationalOption, region));
-  if (level15 != nullptr) show = ShowAtLevel15(page, cells, *level15);
+  const archive::PageText text(Archived(page, region, level15), cells, region);
   std::vector<std::string> faults;
   for (int row = 0; row < page::kPageRows; ++row) {
     // libzvbi writes its own page number in columns 0-7 of the header row, where the broadcast
     // sends none: only the header text from column 8 on is compared.
     for (int column = row == 0 ? 8 : 0; column < page::kColumns; ++column) {
       const auto at = static_cast<std::size_t>(page::kColumns * row + column);
-      const NationalSubset subset = show.subsets[at];
-      const Shown ours = OurCell(cells[at], subset, show.placed[at]);
+      // Mosaics are compared in libzvbi's codes, which tell the separated ones apart.
+      const bool mosaic = cells[at].code >= 0xA0 && !text.Placed(at);
+      const std::u32string shown(mosaic ? U""
+                                        : text.At(at, archive::MosaicText::kSextants, true).View());
+      const std::u32string placed = text.Placed(at) ? shown : U"";
+      const NationalSubset subset = text.SubsetAt(at);
+      const Shown ours = OurCell(cells[at], shown);
       const Shown their = TheirCell(theirs.text[theirs.columns * row + column]);
       if (ours == their) continue;
-      const Context context{
-          cells[at].code, show.placed[at], subset, region, page.nationalOption, ours, their};
+      const Context context{cells[at].code,      placed, subset, region,
+                            page.nationalOption, ours,   their};
       const auto deliberate =
           std::find_if(kDeliberate.begin(), kDeliberate.end(),
                        [&](const Deliberate& d) { return d.explains(context); });
@@ -406,7 +396,7 @@ void ExpectSameShow(const Stream& stream, Region region, int zvbiRegion, Tally& 
     const teletext::Level15Page level15 =
         teletext::DecodeLevel15(page.triplets, page.designation, page.nationalOption, region);
     const std::vector<std::string> faults =
-        Compare(page, *theirs, region, tally, level == VBI_WST_LEVEL_1p5 ? &level15 : nullptr);
+        Compare(page, *theirs, region, tally, level == VBI_WST_LEVEL_1p5);
     tally[kCompared] += page::kPageBytes - 8;
     if (level == VBI_WST_LEVEL_1p5) {
       tally[kPlaced] += static_cast<int>(std::count_if(

@@ -1,0 +1,12 @@
+#include "archive/page_level15.h"
+
+namespace archive {
+
+std::optional<teletext::Level15Page> Level15Of(const ArchivedPage& page, teletext::Region region) {
+  if (page.enhancements.empty() && !page.designation) return std::nullopt;
+  return teletext::DecodeLevel15(page.enhancements,
+                                 page.designation.value_or(teletext::CharacterDesignation{}),
+                                 page.nationalOption, region);
+}
+
+}  // namespace archive
