@@ -1,10 +1,11 @@
 // The full page decoder beside the emulated board: fed what the chip receives, as it receives it.
+#include "chip/broadcast_tap.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "chip/board_factory.h"
-#include "chip/broadcast_tap.h"
 #include "support/board.h"
 #include "teletext/t42_packet.h"
 
@@ -23,7 +24,8 @@ std::string Row1(const broadcast::PageDecoder& decoder, int page) {
   const broadcast::Transmission* latest = decoder.Cache().Latest({page, 0});
   if (!latest) return "none";
   std::string row;
-  for (int column = 0; column < 5; ++column) row += static_cast<char>(latest->rows[1][column] & 0x7F);
+  for (int column = 0; column < 5; ++column)
+    row += static_cast<char>(latest->rows[1][column] & 0x7F);
   return row;
 }
 
@@ -40,7 +42,8 @@ TEST(BroadcastTap, HearsAWarmBoardsPastThenItsPacketsAsTheyComeAndEachNewService
   chip::BroadcastTap tap;
   chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kWarm);
   shape.receiver = &tap;
-  const chip::BuiltBoard built = chip::BuildBoardOn(Service("PREMIERE", "avant"), "test", shape, clock);
+  const chip::BuiltBoard built =
+      chip::BuildBoardOn(Service("PREMIERE", "avant"), "test", shape, clock);
   ASSERT_NE(built.board, nullptr);
   EXPECT_EQ(Row1(tap.Decoder(), 0x100), "avant") << "the warm-up's transmissions are heard";
 
@@ -60,7 +63,8 @@ TEST(BroadcastTap, HearsOnlyThePacketsTheLinesCarried) {
     std::chrono::microseconds spacing;
     bool everyPacket;
   };
-  for (const Case& c : {Case{milliseconds(20), true}, Case{std::chrono::microseconds(100), false}}) {
+  for (const Case& c :
+       {Case{milliseconds(20), true}, Case{std::chrono::microseconds(100), false}}) {
     chip::ManualClock clock;
     CountingReceiver heard;
     chip::EmulatedDriver driver(chiptest::Loop({teletext::MakeRow(1, 1, "x")}, c.spacing), clock,
