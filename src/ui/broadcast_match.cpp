@@ -29,8 +29,8 @@ const broadcast::Transmission* MatchingTransmission(
     std::span<const std::uint8_t, page::kPageBytes> bytes) {
   const broadcast::Transmission* found = nullptr;
   const auto& pages = cache.Pages();
-  for (auto at = pages.lower_bound({headerPage, 0}); at != pages.end() && at->first.page == headerPage;
-       ++at) {
+  for (auto at = pages.lower_bound({headerPage, 0});
+       at != pages.end() && at->first.page == headerPage; ++at) {
     const broadcast::Transmission& latest = at->second.latest;
     if ((!found || latest.last > found->last) && SameRows(latest, bytes)) found = &latest;
   }
@@ -46,9 +46,9 @@ std::optional<PageEnhancements> MatchingEnhancements(
 }
 
 teletext::Level15Page Level15Of(const PageEnhancements& enhancements, teletext::Region region) {
-  return teletext::DecodeLevel15(enhancements.triplets,
-                                 enhancements.designation.value_or(teletext::CharacterDesignation{}),
-                                 enhancements.nationalOption, region);
+  return teletext::DecodeLevel15(
+      enhancements.triplets, enhancements.designation.value_or(teletext::CharacterDesignation{}),
+      enhancements.nationalOption, region);
 }
 
 }  // namespace ui

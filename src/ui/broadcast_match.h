@@ -14,9 +14,9 @@ namespace ui {
 // The latest transmission the full page decoder keeps of `headerPage` (0x100-0x8FF) whose rows
 // 1-23 are those of `bytes` (a page memory's 960 bytes, parity stripped), trying each of its
 // subpages: the page the chip holds, as a television beside it received it. Null when none is.
-const broadcast::Transmission* MatchingTransmission(const broadcast::PageCache& cache,
-                                                    int headerPage,
-                                                    std::span<const std::uint8_t, page::kPageBytes> bytes);
+const broadcast::Transmission* MatchingTransmission(
+    const broadcast::PageCache& cache, int headerPage,
+    std::span<const std::uint8_t, page::kPageBytes> bytes);
 
 // What a transmission sends besides its Level 1 rows, kept apart from the decoder that goes on
 // receiving.
