@@ -4,7 +4,7 @@ namespace ui {
 namespace {
 
 constexpr int kLastTextRow = 23;
-constexpr std::uint8_t kParity = 0x80;
+constexpr std::uint8_t kSevenBits = 0x7F;  // parity stripped
 constexpr std::uint8_t kSpace = 0x20;
 
 bool SameRows(const broadcast::Transmission& transmission,
@@ -13,9 +13,8 @@ bool SameRows(const broadcast::Transmission& transmission,
     // A row the page never had is blank in the chip's memory.
     const bool sent = transmission.rowsReceived.test(row) || transmission.rowsFromEarlier.test(row);
     for (int column = 0; column < page::kColumns; ++column) {
-      const std::uint8_t sentByte =
-          sent ? transmission.rows[row][column] & ~kParity & 0xFF : kSpace;
-      const std::uint8_t stored = bytes[row * page::kColumns + column] & ~kParity & 0xFF;
+      const std::uint8_t sentByte = sent ? transmission.rows[row][column] & kSevenBits : kSpace;
+      const std::uint8_t stored = bytes[row * page::kColumns + column] & kSevenBits;
       if (sentByte != stored) return false;
     }
   }
@@ -33,6 +32,18 @@ const broadcast::Transmission* MatchingTransmission(
        at != pages.end() && at->first.page == headerPage; ++at) {
     const broadcast::Transmission& latest = at->second.latest;
     if ((!found || latest.last > found->last) && SameRows(latest, bytes)) found = &latest;
+  }
+  return found;
+}
+
+const broadcast::Transmission* LatestTransmission(const broadcast::PageCache& cache, int headerPage,
+                                                  std::optional<int> subcode) {
+  if (subcode) return cache.Latest({headerPage, *subcode});
+  const broadcast::Transmission* found = nullptr;
+  const auto& pages = cache.Pages();
+  for (auto at = pages.lower_bound({headerPage, 0});
+       at != pages.end() && at->first.page == headerPage; ++at) {
+    if (!found || at->second.latest.last > found->last) found = &at->second.latest;
   }
   return found;
 }

@@ -18,6 +18,11 @@ const broadcast::Transmission* MatchingTransmission(
     const broadcast::PageCache& cache, int headerPage,
     std::span<const std::uint8_t, page::kPageBytes> bytes);
 
+// The latest transmission of `headerPage`: of the subpage given, else of the one that came last;
+// null when there is none.
+const broadcast::Transmission* LatestTransmission(const broadcast::PageCache& cache, int headerPage,
+                                                  std::optional<int> subcode);
+
 // What a transmission sends besides its Level 1 rows, kept apart from the decoder that goes on
 // receiving.
 struct PageEnhancements {

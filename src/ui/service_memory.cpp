@@ -8,6 +8,7 @@
 
 #include "broadcast/page_decoder.h"
 #include "decoder/status_row.h"
+#include "ui/broadcast_match.h"
 #include "ui/dialogs.h"
 #include "ui/page_picture.h"
 #include "ui/received_pages.h"
@@ -119,13 +120,7 @@ bool ServiceMemory::Recall(int page, std::optional<int> subcode) {
 
 bool ServiceMemory::RecallTransmission(int page, std::optional<int> subcode) {
   if (!broadcast_) return false;
-  const broadcast::Transmission* found = nullptr;
-  const auto& pages = broadcast_->Cache().Pages();
-  for (auto at = pages.lower_bound({page, 0}); at != pages.end() && at->first.page == page; ++at) {
-    const broadcast::Transmission& latest = at->second.latest;
-    if (subcode ? latest.key.subcode == *subcode : !found || latest.last > found->last)
-      found = &latest;
-  }
+  const broadcast::Transmission* found = LatestTransmission(broadcast_->Cache(), page, subcode);
   if (!found) return false;
   // The rows as the chip would store them, parity stripped, under the header's own text; the
   // picture then finds the same transmission and draws its enhancements.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "bus/tracing_driver.h"
@@ -54,9 +55,8 @@ class BroadcastBeside : public support::RecordedDataTest {
   void Open(Side& side, bool beside, bool television) {
     chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kWarm);
     if (beside) shape.receiver = &side.tap;
-    side.board = chip::BuildBoard(
-                     chip::RecordingBoard{DataDir() / "t42" / "arte-tnt-fr.t42"}, shape, clock,
-                     std::cerr)
+    side.board = chip::BuildBoard(chip::RecordingBoard{DataDir() / "t42" / "arte-tnt-fr.t42"},
+                                  shape, clock, std::cerr)
                      .board;
     ASSERT_NE(side.board, nullptr);
     side.traced = std::make_unique<bus::TracingDriver>(side.board->Driver(), side.transcript);
@@ -107,10 +107,10 @@ TEST_F(BroadcastBeside, TheTelevisionPictureAndThePngExportDrawThePagesLevel15Ce
       shown.enhancements, shown.designation.value_or(teletext::CharacterDesignation{}),
       shown.header.nationalOption, teletext::kDefaultRegion);
   view::Picture expected = plain.Picture();
-  view::DrawTvPage(std::span(plain.window.state.DisplayBuffer).first<page::kPageBytes>(), expected,
-                   {.subset = teletext::SubsetFor(shown.header.nationalOption,
-                                                  teletext::kDefaultRegion),
-                    .level15 = &level15});
+  view::DrawTvPage(
+      std::span(plain.window.state.DisplayBuffer).first<page::kPageBytes>(), expected,
+      {.subset = teletext::SubsetFor(shown.header.nationalOption, teletext::kDefaultRegion),
+       .level15 = &level15});
   EXPECT_FALSE(SamePictures(expected, plain.Picture())) << "the accents add pixels";
   EXPECT_TRUE(SamePictures(tapped.Picture(), expected));
 
@@ -132,7 +132,8 @@ TEST_F(BroadcastBeside, TheTelevisionPictureAndThePngExportDrawThePagesLevel15Ce
   ASSERT_EQ(withAccents.width(), expected.Width());
   for (int y = 0; y < withAccents.height(); ++y)
     for (int x = 0; x < withAccents.width(); ++x)
-      ASSERT_EQ(withAccents.pixel(x, y) & 0xFFFFFF, expected.Data()[y * expected.Width() + x] & 0xFFFFFF)
+      ASSERT_EQ(withAccents.pixel(x, y) & 0xFFFFFF,
+                expected.Data()[y * expected.Width() + x] & 0xFFFFFF)
           << "at " << x << "," << y;
 }
 
