@@ -12,6 +12,7 @@
 #include "app/board_tuner.h"
 #include "app/teletexte_options.h"
 #include "chip/board_factory.h"
+#include "chip/broadcast_tap.h"
 #include "cli/command_line.h"
 #include "page/page_state.h"
 #include "ui/Unit1.h"
@@ -49,8 +50,11 @@ int main(int argc, char* argv[]) {
   }
 
   const chip::SteadyClock clock;
-  const chip::BuiltBoard built =
-      chip::BuildBoard(parsed.options.board, parsed.options.shape, clock, std::cerr);
+  // A television beside the emulated decoder, receiving what its chip receives.
+  chip::BroadcastTap broadcast;
+  chip::BoardShape shape = parsed.options.shape;
+  shape.receiver = &broadcast;
+  const chip::BuiltBoard built = chip::BuildBoard(parsed.options.board, shape, clock, std::cerr);
   if (!built.notice.empty()) std::cerr << "teletexte: " << built.notice << '\n';
   if (!built.board) return Fail(built.error);
 
@@ -78,6 +82,7 @@ int main(int argc, char* argv[]) {
   if (chip::EmulatedDriver* board = built.board->Emulated()) {
     tuner.emplace(*board, parsed.options.shape);
     form.SetSourceTuner(&*tuner);
+    form.SetBroadcast(&broadcast.Decoder());
   }
   form.show();
   return QApplication::exec();

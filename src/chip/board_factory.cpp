@@ -43,7 +43,8 @@ BuiltBoard BuildBoardOn(std::unique_ptr<source::PacketSource> source, std::strin
   auto board = std::make_unique<Board>();
   board->source_ = source.get();
   board->description_ = std::move(description);
-  auto emulated = std::make_unique<EmulatedDriver>(std::move(source), clock, shape.start);
+  auto emulated =
+      std::make_unique<EmulatedDriver>(std::move(source), clock, shape.start, shape.receiver);
   board->emulated_ = emulated.get();
   board->device_ = std::move(emulated);
   return Board::Wrapped(std::move(board), shape, clock);

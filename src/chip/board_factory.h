@@ -47,6 +47,8 @@ struct BoardShape {
   std::optional<std::filesystem::path> trace;
   // The time the demo service's headers tell.
   source::WallClock demoTime = source::SystemTime;
+  // Hears every packet the emulated decoder receives (and outlives the board); none when null.
+  PacketReceiver* receiver = nullptr;
   // The program a real adapter's diagnostics name.
   std::string program = "teletexte";
 };

@@ -46,6 +46,12 @@ EmulatedDriver::EmulatedDriver(std::unique_ptr<source::PacketSource> source, con
   PowerUp(start);
 }
 
+EmulatedDriver::EmulatedDriver(std::unique_ptr<source::PacketSource> source, const Clock& clock,
+                               BoardStart start, PacketReceiver* receiver)
+    : source_(OrSilence(std::move(source))), clock_(&clock), receiver_(receiver) {
+  PowerUp(start);
+}
+
 void EmulatedDriver::PowerUp(BoardStart start) {
   const std::chrono::nanoseconds now = clock_->Now();
   lineRoom_ = kLineBurst;
@@ -79,6 +85,7 @@ void EmulatedDriver::PowerUp(BoardStart start) {
 void EmulatedDriver::ChangeSource(std::unique_ptr<source::PacketSource> source) {
   CatchUp();  // what the old source sent until now is received
   source_ = OrSilence(std::move(source));
+  if (receiver_) receiver_->NewService();
   pending_ = source_->Next();
   // Another channel: the pages being received from the old one are cut there, never completed by
   // the new one's rows.
@@ -97,6 +104,7 @@ bool EmulatedDriver::TakePending() {
   if (lineRoom_ >= 1) {
     lineRoom_ -= 1;
     chip_.Receive(pending_);
+    if (receiver_) receiver_->Receive(pending_);
   } else if (skipRoom_ >= 1) {
     skipRoom_ -= 1;
     ++impossiblePackets_;

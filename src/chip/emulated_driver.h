@@ -25,6 +25,18 @@ enum class BoardStart {
   kWarm,
 };
 
+// Hears what the emulated chip receives, as it receives it: a television beside the board on the
+// same broadcast.
+class PacketReceiver {
+ public:
+  virtual ~PacketReceiver() = default;
+
+  // A packet the chip has just received.
+  virtual void Receive(const teletext::Packet& packet) = 0;
+  // The board was tuned to another source: what follows is another service.
+  virtual void NewService() = 0;
+};
+
 // The seven driver operations over an emulated chip fed by a packet source. Before every call
 // the chip receives the packets whose time has come; the source is already running at
 // construction, when the board is found cold or warm.
@@ -33,6 +45,10 @@ class EmulatedDriver : public bus::I2cDriver {
   // On the steady clock: the program's board, warm unless asked otherwise.
   explicit EmulatedDriver(std::unique_ptr<source::PacketSource> source,
                           BoardStart start = BoardStart::kWarm);
+  // On a clock the caller owns, with `receiver` (which outlives the driver) hearing every packet
+  // from the first, those of a warm board's past included.
+  EmulatedDriver(std::unique_ptr<source::PacketSource> source, const Clock& clock, BoardStart start,
+                 PacketReceiver* receiver);
   // On a clock the caller owns and moves (tests), which must outlive the driver: cold unless
   // asked otherwise, so that what a test sees comes from its own commands.
   EmulatedDriver(std::unique_ptr<source::PacketSource> source, const Clock& clock,
@@ -69,6 +85,7 @@ class EmulatedDriver : public bus::I2cDriver {
   std::chrono::nanoseconds origin_;  // source time 0 on the clock
   teletext::Packet pending_;         // the next packet to arrive
   Saa5246 chip_;
+  PacketReceiver* receiver_ = nullptr;
   bool startFails_ = false;
   bool transactionOpen_ = false;  // a start condition is on the bus
   bool transactionFailed_ = false;

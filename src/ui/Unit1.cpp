@@ -273,6 +273,12 @@ void TForm1::Pagesreues1Click() {
   memory_->ShowList(display_.region);
 }
 
+void TForm1::SetBroadcast(const broadcast::PageDecoder* decoder) {
+  picture_->SetBroadcast(decoder, *SpinEdit1);
+  memory_->SetBroadcast(decoder);
+  picture_->RedrawTelevision();
+}
+
 void TForm1::SetSourceTuner(SourceTuner* tuner) {
   recordings_->SetTuner(tuner);
   for (QAction* entry : {Ouvrirunenregistrement1, Ouvrirundossier1, Servicededmonstration1})

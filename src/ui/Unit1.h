@@ -25,6 +25,10 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace broadcast {
+class PageDecoder;
+}
+
 namespace ui {
 
 class AutomaticCapture;
@@ -94,6 +98,10 @@ class TForm1 : public QMainWindow {
   // démonstration", which tune the emulated
   // decoder through `tuner` (owned by the caller, outliving the window).
   void SetSourceTuner(SourceTuner* tuner);
+  // The full page decoder fed what the emulated decoder receives (owned by the caller, outliving
+  // the window; null: none): the television picture and the exports draw the enhancements of the
+  // page shown when it is one of its transmissions, and "Pages reçues…" lists its pages.
+  void SetBroadcast(const broadcast::PageDecoder* decoder);
   void FlashTimerTimer();
   void LiveTimerTimer();  // a live-viewing poll
   // A key pressed on the picture in live viewing; true when it was used.

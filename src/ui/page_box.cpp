@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "page/page_state.h"
+#include "teletext/page_number.h"
 
 namespace ui {
 namespace {
@@ -54,6 +55,12 @@ int PageBox::Value() const {
 
 void PageBox::SetValue(int pageNumber) {
   lineEdit()->setText(QString::number(std::clamp(pageNumber, page::kFirstPage, page::kLastPage)));
+}
+
+int PageBox::HeaderPage() const {
+  bool digits = false;
+  const int named = text().toInt(&digits, 16);
+  return digits && teletext::IsHeaderPage(named) ? named : teletext::HeaderPage(Value());
 }
 
 void PageBox::ShowPageName(const QString& name) {

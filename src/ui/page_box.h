@@ -27,6 +27,10 @@ class PageBox : public QAbstractSpinBox {
   // but not typed.
   void ShowPageName(const QString& name);
 
+  // The page shown, as its header sends it: the box's digits are the header's ("123" is 0x123,
+  // "1F0" is 0x1F0, which Value() reads as 100).
+  int HeaderPage() const;
+
   void stepBy(int steps) override;
 
  protected:

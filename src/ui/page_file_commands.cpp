@@ -150,12 +150,7 @@ page::FileResult PageFileCommands::SaveFile(page::PageFileKind kind,
 
 archive::ArchivedPage PageFileCommands::ShownArchivedPage() const {
   archive::ArchivedPage page;
-  // The page box's digits are the header's: "123" is 0x123, and a hexadecimal page shown from
-  // the cache ("1F0") is named by the box alone, its Value() reading 100.
-  bool digits = false;
-  const int named = pageBox_.text().toInt(&digits, 16);
-  page.page =
-      digits && teletext::IsHeaderPage(named) ? named : teletext::HeaderPage(pageBox_.Value());
+  page.page = pageBox_.HeaderPage();
   std::copy_n(state_.PageBuffer.begin(), page::kPageBytes, page.rows.begin());
   // The window keeps no subcode or control bits of the page; a page of unknown national option
   // is written as the French one the window shows it with.
@@ -164,6 +159,11 @@ archive::ArchivedPage PageFileCommands::ShownArchivedPage() const {
   page.controlBits = static_cast<std::uint16_t>(kSerial | page.nationalOption << 12);
   page.subset = picture_.Subset();
   page.received = std::chrono::system_clock::now();
+  // The page as a television beside the decoder received it, when it is that transmission.
+  if (std::optional<PageEnhancements> enhancements = picture_.ShownEnhancements()) {
+    page.enhancements = std::move(enhancements->triplets);
+    page.designation = enhancements->designation;
+  }
   return page;
 }
 

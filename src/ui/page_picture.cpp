@@ -4,6 +4,7 @@
 #include <span>
 
 #include "teletext/national_region.h"
+#include "ui/page_box.h"
 #include "ui/picture_image.h"
 #include "ui/picture_view.h"
 #include "view/afficher.h"
@@ -49,7 +50,21 @@ void PagePicture::RedrawTelevision() {
   if (showsPage_ && display_.television) ShowPage();
 }
 
+void PagePicture::SetBroadcast(const broadcast::PageDecoder* decoder, const PageBox& pageBox) {
+  broadcast_ = decoder;
+  pageBox_ = &pageBox;
+}
+
+std::optional<PageEnhancements> PagePicture::ShownEnhancements() const {
+  if (!broadcast_) return std::nullopt;
+  return MatchingEnhancements(broadcast_->Cache(), pageBox_->HeaderPage(),
+                              std::span(state_.PageBuffer).first<page::kPageBytes>());
+}
+
 void PagePicture::DrawTelevisionPicture() {
+  level15_.reset();
+  if (const std::optional<PageEnhancements> enhancements = ShownEnhancements())
+    level15_ = Level15Of(*enhancements, display_.region);
   // A page redrawn while its cells flash keeps the rhythm going.
   if (!flashTimer_->isActive()) flashShown_ = true;
   flash_ = view::DrawTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_,
@@ -117,7 +132,8 @@ view::TvOptions PagePicture::TelevisionOptions() const {
   return {.flashShown = flashShown_,
           .reveal = display_.reveal,
           .subset = nationalOption_ ? teletext::SubsetFor(*nationalOption_, display_.region)
-                                    : teletext::NationalSubset::kFrench};
+                                    : teletext::NationalSubset::kFrench,
+          .level15 = level15_ ? &*level15_ : nullptr};
 }
 
 void PagePicture::StopFlash() {

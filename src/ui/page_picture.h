@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "broadcast/page_decoder.h"
 #include "page/page_files.h"
 #include "page/page_state.h"
 #include "teletext/national_sets.h"
+#include "ui/broadcast_match.h"
 #include "ui/display_options.h"
 #include "view/picture.h"
 #include "view/tv_renderer.h"
@@ -15,6 +17,7 @@ class QTimer;
 
 namespace ui {
 
+class PageBox;
 class PictureView;
 
 // The picture in the window: DisplayBuffer's page drawn as the "Affichage" choices say (the
@@ -55,6 +58,12 @@ class PagePicture {
   // for a page opened from a file.
   std::optional<int> NationalOption() const { return nationalOption_; }
   void SetNationalOption(std::optional<int> option) { nationalOption_ = option; }
+  // The full page decoder beside the emulated decoder (null: none), which outlives the picture;
+  // the page is the one `pageBox` names.
+  void SetBroadcast(const broadcast::PageDecoder* decoder, const PageBox& pageBox);
+  // The enhancements of PageBuffer's page when it is a transmission that decoder keeps.
+  std::optional<PageEnhancements> ShownEnhancements() const;
+
   // The national character set the television picture draws the page with.
   teletext::NationalSubset Subset() const { return TelevisionOptions().subset; }
 
@@ -74,6 +83,10 @@ class PagePicture {
   // The picture is DisplayBuffer's page, not a bitmap opened from a file.
   bool showsPage_ = false;
   std::optional<int> nationalOption_;
+  const broadcast::PageDecoder* broadcast_ = nullptr;
+  const PageBox* pageBox_ = nullptr;
+  // The Level 1.5 page the television picture draws, while the page shown has one.
+  std::optional<teletext::Level15Page> level15_;
   view::TvFlash flash_;
   bool flashShown_ = true;
 };

@@ -4,8 +4,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
+#include "broadcast/page_decoder.h"
 #include "teletext/national_sets.h"
 #include "teletext/page_number.h"
 
@@ -54,18 +56,41 @@ QString SubsetLabel(teletext::NationalSubset subset) {
   return {};
 }
 
-// What the map knows of one page number, its subpages taken together.
-struct PageLine {
-  int subpages = 0;
-  cache::Time lastSeen{};
-  int nationalOption = 0;
-};
+// One subpage more on a page's line; the latest one seen gives the line its age and set.
+void AddSubpage(ListedPage& line, cache::Time age, int nationalOption) {
+  if (line.subpages == 0 || age <= line.age) {
+    line.age = age;
+    line.nationalOption = nationalOption;
+  }
+  ++line.subpages;
+}
 
 }  // namespace
 
-ReceivedPages::ReceivedPages(const cache::HarvestEngine& engine, Now now, teletext::Region region,
-                             QWidget* parent)
-    : QDialog(parent), engine_(engine), now_(std::move(now)), region_(region) {
+PageListing HarvestListing(const cache::HarvestEngine& engine, std::function<cache::Time()> now) {
+  return [&engine, now = std::move(now)] {
+    std::map<int, ListedPage> lines;
+    const cache::Time at = now();
+    for (const auto& [key, entry] : engine.Map().Entries())
+      AddSubpage(lines[key.page], at - entry.lastSeen, entry.nationalOption);
+    return lines;
+  };
+}
+
+PageListing BroadcastListing(const broadcast::PageDecoder& decoder) {
+  return [&decoder] {
+    std::map<int, ListedPage> lines;
+    std::chrono::nanoseconds latest{};
+    for (const auto& [key, cached] : decoder.Cache().Pages())
+      latest = std::max(latest, cached.seen.last);
+    for (const auto& [key, cached] : decoder.Cache().Pages())
+      AddSubpage(lines[key.page], latest - cached.seen.last, cached.latest.header.nationalOption);
+    return lines;
+  };
+}
+
+ReceivedPages::ReceivedPages(PageListing listing, teletext::Region region, QWidget* parent)
+    : QDialog(parent), listing_(std::move(listing)), region_(region) {
   setObjectName(QStringLiteral("ReceivedPages"));
   setWindowTitle(QStringLiteral("Pages reçues"));
   table_ = new QTableWidget(0, 4, this);
@@ -90,16 +115,7 @@ ReceivedPages::ReceivedPages(const cache::HarvestEngine& engine, Now now, telete
 }
 
 void ReceivedPages::Refresh() {
-  std::map<int, PageLine> lines;
-  for (const auto& [key, entry] : engine_.Map().Entries()) {
-    PageLine& line = lines[key.page];
-    ++line.subpages;
-    if (entry.lastSeen >= line.lastSeen) {
-      line.lastSeen = entry.lastSeen;
-      line.nationalOption = entry.nationalOption;
-    }
-  }
-  const cache::Time now = now_();
+  const std::map<int, ListedPage> lines = listing_();
   table_->setRowCount(static_cast<int>(lines.size()));
   int row = 0;
   for (const auto& [page, line] : lines) {
@@ -107,7 +123,7 @@ void ReceivedPages::Refresh() {
     number->setData(Qt::UserRole, page);
     table_->setItem(row, 0, number);
     table_->setItem(row, 1, new QTableWidgetItem(QString::number(line.subpages)));
-    table_->setItem(row, 2, new QTableWidgetItem(Ago(now - line.lastSeen)));
+    table_->setItem(row, 2, new QTableWidgetItem(Ago(line.age)));
     table_->setItem(
         row, 3,
         new QTableWidgetItem(SubsetLabel(teletext::SubsetFor(line.nationalOption, region_))));

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <set>
 
+#include "broadcast/page_decoder.h"
 #include "decoder/status_row.h"
+#include "ui/broadcast_match.h"
 #include "ui/dialogs.h"
 #include "ui/page_picture.h"
 #include "ui/received_pages.h"
@@ -57,7 +59,8 @@ void ServiceMemory::Step(bool chipTaken) {
 }
 
 void ServiceMemory::ShowList(teletext::Region region) {
-  if (!harvest_) {
+  const bool broadcastKnows = broadcast_ && !broadcast_->Cache().Pages().empty();
+  if (!harvest_ && !broadcastKnows) {
     return dialogs_.Information(
         &window_, QStringLiteral("Pages reçues"),
         QStringLiteral("Aucune page mémorisée : cochez « Mémoriser tout le service » dans "
@@ -67,7 +70,9 @@ void ServiceMemory::ShowList(teletext::Region region) {
     list_->raise();
     return;
   }
-  auto* list = new ReceivedPages(*harvest_, clock_, region, &window_);
+  auto* list = new ReceivedPages(
+      harvest_ ? HarvestListing(*harvest_, clock_) : BroadcastListing(*broadcast_), region,
+      &window_);
   list->setAttribute(Qt::WA_DeleteOnClose);
   list->onShowPage = [this](int page) { onShowPage(page); };
   list_ = list;
@@ -102,7 +107,7 @@ void ServiceMemory::StartNewService() {
 }
 
 bool ServiceMemory::Recall(int page, std::optional<int> subcode) {
-  if (!harvest_) return false;
+  if (!harvest_) return RecallTransmission(page, subcode);
   const cache::CachedPage* cached =
       subcode ? harvest_->Cache().Find({page, *subcode}) : harvest_->Cache().Latest(page);
   if (!cached) return false;
@@ -110,6 +115,28 @@ bool ServiceMemory::Recall(int page, std::optional<int> subcode) {
   page::CopyToDisplay(state_);
   picture_.SetNationalOption(decoder::NationalOptionOf(cached->image.status));
   shown_ = ShownPage{cached->arrived, decoder::SubcodeOf(cached->image.status)};
+  return true;
+}
+
+bool ServiceMemory::RecallTransmission(int page, std::optional<int> subcode) {
+  if (!broadcast_) return false;
+  const broadcast::Transmission* found = LatestTransmission(broadcast_->Cache(), page, subcode);
+  if (!found) return false;
+  // The rows as the chip would store them, parity stripped, under the header's own text; the
+  // picture then finds the same transmission and draws its enhancements.
+  constexpr std::uint8_t kSeven = 0x7F;
+  std::fill_n(state_.PageBuffer.begin(), page::kPageBytes, std::uint8_t{' '});
+  for (int column = 0; column < teletext::kHeaderTextLength; ++column)
+    state_.PageBuffer[page::kColumns - teletext::kHeaderTextLength + column] =
+        found->headerText[column] & kSeven;
+  for (int row = 1; row < page::kPageRows; ++row) {
+    if (!found->rowsReceived.test(row) && !found->rowsFromEarlier.test(row)) continue;
+    for (int column = 0; column < page::kColumns; ++column)
+      state_.PageBuffer[row * page::kColumns + column] = found->rows[row][column] & kSeven;
+  }
+  page::CopyToDisplay(state_);
+  picture_.SetNationalOption(found->header.nationalOption);
+  shown_ = ShownPage{clock_(), found->key.subcode};
   return true;
 }
 

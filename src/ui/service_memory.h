@@ -14,6 +14,10 @@
 class QTimer;
 class QWidget;
 
+namespace broadcast {
+class PageDecoder;
+}
+
 namespace ui {
 
 class Dialogs;
@@ -41,8 +45,11 @@ class ServiceMemory {
   // A step of the harvest; none, and the harvest paused, while `chipTaken` (a range capture or a
   // stopped decoder has the chip to itself).
   void Step(bool chipTaken);
-  // "Pages reçues…", its national sets named for `region`; a double-click calls onShowPage with
-  // the page (0x100-0x8FF).
+  // The full page decoder beside the emulated decoder (null: none), which outlives the memory:
+  // before any harvest, its pages are those listed and recalled.
+  void SetBroadcast(const broadcast::PageDecoder* decoder) { broadcast_ = decoder; }
+  // "Pages reçues…", its national sets named for `region`: the harvest's map once it has run, else
+  // the full page decoder's; a double-click calls onShowPage with the page (0x100-0x8FF).
   void ShowList(teletext::Region region);
   std::function<void(int page)> onShowPage;
   // What "A propos..." adds on the page harvest; empty without one.
@@ -53,7 +60,7 @@ class ServiceMemory {
 
   // Puts the latest version of a page (0x100-0x8FF), of the subpage given or else of the one that
   // came last, in PageBuffer and DisplayBuffer, its national option given to the picture; false
-  // when the cache has none.
+  // when the cache has none. Before any harvest, it comes from the full page decoder.
   bool Recall(int page, std::optional<int> subcode);
   // The page shown from the cache: when it arrived and its subpage. Nothing once the page comes
   // from the chip.
@@ -75,6 +82,9 @@ class ServiceMemory {
   const std::function<cache::Time()>& clock_;
   QTimer* timer_;
   std::unique_ptr<cache::HarvestEngine> harvest_;
+  bool RecallTransmission(int page, std::optional<int> subcode);
+
+  const broadcast::PageDecoder* broadcast_ = nullptr;
   QPointer<ReceivedPages> list_;
   std::optional<ShownPage> shown_;
 };

@@ -1,0 +1,162 @@
+// The window beside a television on the same broadcast: the full page decoder fed what the
+// emulated chip receives.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "bus/tracing_driver.h"
+#include "chip/board_factory.h"
+#include "chip/broadcast_tap.h"
+#include "support/files.h"
+#include "support/recorded_data_test.h"
+#include "support/scratch_folder.h"
+#include "teletext/national_region.h"
+#include "ui/broadcast_match.h"
+#include "ui/page_box.h"
+#include "ui/received_pages.h"
+#include "view/tv_renderer.h"
+#include "window_fixture.h"
+
+namespace {
+
+using std::chrono::seconds;
+
+constexpr int kPage = 406;
+constexpr int kHeaderPage = 0x406;
+
+// One window on the French recording, its bus traced; beside a full page decoder or not.
+struct Side {
+  chip::BroadcastTap tap;
+  std::unique_ptr<chip::Board> board;
+  std::ostringstream transcript;
+  std::unique_ptr<bus::TracingDriver> traced;
+  ui::DisplayOptions display;
+  uitest::Window window;
+
+  const broadcast::Transmission* Shown() const {
+    return ui::MatchingTransmission(tap.Decoder().Cache(), kHeaderPage,
+                                    std::span(window.state.PageBuffer).first<page::kPageBytes>());
+  }
+  const view::Picture& Picture() const { return window.form->ShownPicture(); }
+};
+
+bool SamePictures(const view::Picture& a, const view::Picture& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::equal(a.Data(), a.Data() + a.Width() * a.Height(), b.Data());
+}
+
+class BroadcastBeside : public support::RecordedDataTest {
+ protected:
+  void Open(Side& side, bool beside, bool television) {
+    chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kWarm);
+    if (beside) shape.receiver = &side.tap;
+    side.board = chip::BuildBoard(chip::RecordingBoard{DataDir() / "t42" / "arte-tnt-fr.t42"},
+                                  shape, clock, std::cerr)
+                     .board;
+    ASSERT_NE(side.board, nullptr);
+    side.traced = std::make_unique<bus::TracingDriver>(side.board->Driver(), side.transcript);
+    side.display.television = television;
+    side.window.Start(*side.traced, side.display);
+    if (beside) side.window.form->SetBroadcast(&side.tap.Decoder());
+  }
+
+  // Both windows ask for page 406 and capture it each second until the chip holds the
+  // transmission the decoder beside it has.
+  void ShowPage406() {
+    for (Side* side : {&tapped, &plain}) {
+      uitest::Find<ui::PageBox>(*side->window.form, "SpinEdit1")->SetValue(kPage);
+      uitest::Find<QPushButton>(*side->window.form, "Button1")->click();
+    }
+    for (int second = 0; second < 120 && !tapped.Shown(); ++second) {
+      clock.Advance(seconds(1));
+      for (Side* side : {&tapped, &plain})
+        uitest::Find<QPushButton>(*side->window.form, "Button2")->click();
+    }
+    ASSERT_NE(tapped.Shown(), nullptr) << "page 406 never came whole";
+    ASSERT_FALSE(tapped.Shown()->enhancements.empty()) << "page 406 has its accents sent apart";
+  }
+
+  chip::ManualClock clock;
+  Side tapped;
+  Side plain;
+};
+
+TEST_F(BroadcastBeside, TheClassicPictureAndTheBusAreThoseOfAWindowWithoutIt) {
+  Open(tapped, true, false);
+  Open(plain, false, false);
+  ShowPage406();
+  EXPECT_EQ(tapped.transcript.str(), plain.transcript.str());
+  EXPECT_TRUE(SamePictures(tapped.Picture(), plain.Picture()));
+  EXPECT_EQ(tapped.window.state.PageBuffer, plain.window.state.PageBuffer);
+}
+
+TEST_F(BroadcastBeside, TheTelevisionPictureAndThePngExportDrawThePagesLevel15Cells) {
+  Open(tapped, true, true);
+  Open(plain, false, true);
+  ShowPage406();
+  EXPECT_EQ(tapped.transcript.str(), plain.transcript.str());
+
+  // DrawTvPage with the transmission's Level 1.5 page, over the picture drawn without it.
+  const broadcast::Transmission& shown = *tapped.Shown();
+  const teletext::Level15Page level15 = teletext::DecodeLevel15(
+      shown.enhancements, shown.designation.value_or(teletext::CharacterDesignation{}),
+      shown.header.nationalOption, teletext::kDefaultRegion);
+  view::Picture expected = plain.Picture();
+  view::DrawTvPage(
+      std::span(plain.window.state.DisplayBuffer).first<page::kPageBytes>(), expected,
+      {.subset = teletext::SubsetFor(shown.header.nationalOption, teletext::kDefaultRegion),
+       .level15 = &level15});
+  EXPECT_FALSE(SamePictures(expected, plain.Picture())) << "the accents add pixels";
+  EXPECT_TRUE(SamePictures(tapped.Picture(), expected));
+
+  support::ScratchFolder folder;
+  for (Side* side : {&tapped, &plain}) {
+    uitest::Trigger(*side->window.form, "Exporter1");
+    const QStringList& suffixes = side->window.dialogs.exportDialogs.at(0).second;
+    const std::filesystem::path path = folder / (side == &tapped ? "tapped.png" : "plain.png");
+    side->window.dialogs.exportChoice =
+        ui::ExportChoice{uitest::NameOf(path), static_cast<int>(suffixes.indexOf("png"))};
+    uitest::Trigger(*side->window.form, "Exporter1");
+  }
+  const QImage withAccents(uitest::NameOf(folder / "tapped.png"));
+  const QImage without(uitest::NameOf(folder / "plain.png"));
+  ASSERT_FALSE(withAccents.isNull());
+  ASSERT_EQ(withAccents.size(), without.size());
+  EXPECT_NE(withAccents, without);
+  // At zoom 1 the export is the television picture's page, accents where DrawTvPage puts them.
+  ASSERT_EQ(withAccents.width(), expected.Width());
+  for (int y = 0; y < withAccents.height(); ++y)
+    for (int x = 0; x < withAccents.width(); ++x)
+      ASSERT_EQ(withAccents.pixel(x, y) & 0xFFFFFF,
+                expected.Data()[y * expected.Width() + x] & 0xFFFFFF)
+          << "at " << x << "," << y;
+}
+
+TEST_F(BroadcastBeside, PagesRecuesListsTheDecodersPagesBeforeAnyHarvestAndShowsOne) {
+  Open(tapped, true, true);
+  ui::TForm1& form = *tapped.window.form;
+  ASSERT_EQ(form.Harvest(), nullptr);
+  uitest::Trigger(form, "Pagesreues1");
+  EXPECT_TRUE(tapped.window.dialogs.informations.empty()) << "no box saying nothing is kept";
+  auto* list = uitest::Find<ui::ReceivedPages>(form, "ReceivedPages");
+  ASSERT_NE(list, nullptr);
+  std::set<int> pages;
+  for (const auto& [key, cached] : tapped.tap.Decoder().Cache().Pages()) pages.insert(key.page);
+  ASSERT_EQ(list->Table()->rowCount(), static_cast<int>(pages.size()));
+  int row406 = -1;
+  for (int row = 0; row < list->Table()->rowCount(); ++row)
+    if (list->Table()->item(row, 0)->data(Qt::UserRole).toInt() == kHeaderPage) row406 = row;
+  ASSERT_GE(row406, 0) << "page 406 is listed";
+
+  emit list->Table()->cellDoubleClicked(row406, 0);
+  EXPECT_EQ(uitest::Find<ui::PageBox>(form, "SpinEdit1")->Value(), kPage);
+  ASSERT_NE(tapped.Shown(), nullptr) << "the decoder's latest transmission is shown";
+  EXPECT_EQ(tapped.Shown(), tapped.tap.Decoder().Cache().Latest(tapped.Shown()->key));
+}
+
+}  // namespace
