@@ -20,9 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr double kGiB = 1024.0 * 1024 * 1024;
+using bench::kGiB;
+using bench::PlayOnePass;
+using bench::SecondsOf;
 
 struct Figures {
   double fullGiBPerSecond = 0;
@@ -31,40 +31,13 @@ struct Figures {
 };
 Figures figures;
 
-std::uintmax_t RecordingBytes() {
-  const char* gib = std::getenv("TELETEXTE_BENCH_GIB");
-  const double size = gib != nullptr ? std::atof(gib) : 4.0;
-  return static_cast<std::uintmax_t>((size > 0 ? size : 4.0) * kGiB);
-}
-
-template <typename Work>
-double SecondsOf(Work work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// One pass over the recording, each packet handed to use.
-template <typename Use>
-std::int64_t PlayOnePass(const fs::path& path, Use use) {
-  source::OpenedSource opened = source::OpenSource(path);
-  if (!opened.source) return -1;
-  std::int64_t packets = 0;
-  while (opened.source->CycleLength() == source::kCycleNotYetKnown) {
-    use(opened.source->Next());
-    ++packets;
-  }
-  return packets;
-}
-
 void BM_FullDecoderOnABroadcastRecording(benchmark::State& state) {
-  const fs::path path =
-      fs::temp_directory_path() / ("teletexte-bench-" + std::to_string(::getpid()) + ".ts");
-  if (!bench::WriteBroadcastFile(path, RecordingBytes())) {
-    fs::remove(path);
+  const bench::TemporaryBroadcastFile recording;
+  if (!recording.Written()) {
     state.SkipWithError("the temporary recording could not be written");
     return;
   }
+  const fs::path& path = recording.Path();
   const double bytes = static_cast<double>(fs::file_size(path));
   double extraction = 0, full = 0;
   std::int64_t packets = 0, transmissions = 0;
@@ -79,7 +52,6 @@ void BM_FullDecoderOnABroadcastRecording(benchmark::State& state) {
     });
     state.SetIterationTime(full);
   }
-  fs::remove(path);
   if (packets <= 0) {
     state.SkipWithError("the recording did not open");
     return;

@@ -1,5 +1,8 @@
 #include "broadcast_file.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,6 +78,22 @@ bool WriteBroadcastFile(const std::filesystem::path& path, std::uintmax_t bytes)
              static_cast<std::streamsize>(ts.bytes.size()));
   file.close();
   return !file.fail();
+}
+
+std::uintmax_t RecordingBytes() {
+  const char* gib = std::getenv("TELETEXTE_BENCH_GIB");
+  const double size = gib != nullptr ? std::atof(gib) : 4.0;
+  return static_cast<std::uintmax_t>((size > 0 ? size : 4.0) * kGiB);
+}
+
+TemporaryBroadcastFile::TemporaryBroadcastFile()
+    : path_(std::filesystem::temp_directory_path() /
+            ("teletexte-bench-" + std::to_string(::getpid()) + ".ts")),
+      written_(WriteBroadcastFile(path_, RecordingBytes())) {}
+
+TemporaryBroadcastFile::~TemporaryBroadcastFile() {
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
 }
 
 }  // namespace bench

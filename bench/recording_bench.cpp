@@ -18,22 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr double kGiB = 1024.0 * 1024 * 1024;
-
-std::uintmax_t RecordingBytes() {
-  const char* gib = std::getenv("TELETEXTE_BENCH_GIB");
-  const double size = gib != nullptr ? std::atof(gib) : 4.0;
-  return static_cast<std::uintmax_t>((size > 0 ? size : 4.0) * kGiB);
-}
-
-template <typename Work>
-double SecondsOf(Work work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::kGiB;
+using bench::PlayOnePass;
+using bench::SecondsOf;
 
 // The least any extraction must do: read the file and look at each packet's sync byte and PID.
 std::uint64_t TouchEveryPacket(const fs::path& path) {
@@ -48,26 +35,13 @@ std::uint64_t TouchEveryPacket(const fs::path& path) {
   return sum;
 }
 
-// What the program does with a recording it is given: open it, then play it through once.
-std::int64_t PlayOnePass(const fs::path& path) {
-  source::OpenedSource opened = source::OpenSource(path);
-  if (!opened.source) return -1;
-  std::int64_t packets = 0;
-  while (opened.source->CycleLength() == source::kCycleNotYetKnown) {
-    benchmark::DoNotOptimize(opened.source->Next());
-    ++packets;
-  }
-  return packets;
-}
-
 void BM_TeletextFromABroadcastRecording(benchmark::State& state) {
-  const fs::path path =
-      fs::temp_directory_path() / ("teletexte-bench-" + std::to_string(::getpid()) + ".ts");
-  if (!bench::WriteBroadcastFile(path, RecordingBytes())) {
-    fs::remove(path);
+  const bench::TemporaryBroadcastFile recording;
+  if (!recording.Written()) {
     state.SkipWithError("the temporary recording could not be written");
     return;
   }
+  const fs::path& path = recording.Path();
   const double bytes = static_cast<double>(fs::file_size(path));
   const bool haveFfmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
   const std::string ffmpeg =
@@ -76,12 +50,13 @@ void BM_TeletextFromABroadcastRecording(benchmark::State& state) {
   std::int64_t packets = 0;
   for (auto _ : state) {
     touch = SecondsOf([&] { benchmark::DoNotOptimize(TouchEveryPacket(path)); });
-    ours = SecondsOf([&] { packets = PlayOnePass(path); });
+    ours = SecondsOf([&] {
+      packets = PlayOnePass(path, [](const teletext::Packet& p) { benchmark::DoNotOptimize(p); });
+    });
     if (haveFfmpeg)
       theirs = SecondsOf([&] { benchmark::DoNotOptimize(std::system(ffmpeg.c_str())); });
     state.SetIterationTime(ours);
   }
-  fs::remove(path);
   if (packets <= 0) {
     state.SkipWithError("the recording did not open");
     return;

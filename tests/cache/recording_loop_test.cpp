@@ -13,29 +13,14 @@
 namespace {
 
 using cachetest::EngineRun;
-using support::RecordingFormat;
 
 constexpr int kLoops = 30;
 
 TEST(RecordingLoopHarvest, NoPageCachedIsMadeOfTwoTransmissions) {
-  struct Case {
-    const char* name;
-    RecordingFormat format;
-    int packetsPerField;
-  };
-  const Case cases[] = {
-      {"T42, dense", RecordingFormat::kT42, 14},
-      {"T42, slow", RecordingFormat::kT42, 2},
-      {"transport stream, dense", RecordingFormat::kTransportStream, 16},
-      {"transport stream, slow", RecordingFormat::kTransportStream, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const support::CutRecordingPlay& play : support::kCutRecordingPlays) {
+    SCOPED_TRACE(play.name);
     const support::ScratchFolder folder;
-    auto opened =
-        source::OpenSource(support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
-                                                   c.packetsPerField),
-                           support::PacketsPerSecond(c.packetsPerField));
+    auto opened = support::OpenCutRecording(folder.Path(), play);
     ASSERT_TRUE(opened.source) << opened.error;
     const auto end = kLoops * opened.source->CycleLength();
     EngineRun run(std::move(opened.source));

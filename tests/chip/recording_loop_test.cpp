@@ -18,7 +18,6 @@ namespace {
 using chiptest::Board;
 using chiptest::Row;
 using std::chrono::nanoseconds;
-using support::RecordingFormat;
 
 constexpr int kLoops = 4;
 constexpr int kLooksPerLoop = 200;
@@ -30,24 +29,10 @@ std::string Joined(const std::set<std::string>& labels) {
 }
 
 TEST(RecordingLoop, TheLastPageIsNeverShownJoinedToTheRowsTheRecordingStartsWith) {
-  struct Case {
-    const char* name;
-    RecordingFormat format;
-    int packetsPerField;
-  };
-  const Case cases[] = {
-      {"T42, dense", RecordingFormat::kT42, 14},
-      {"T42, slow", RecordingFormat::kT42, 2},
-      {"transport stream, dense", RecordingFormat::kTransportStream, 16},
-      {"transport stream, slow", RecordingFormat::kTransportStream, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const support::CutRecordingPlay& play : support::kCutRecordingPlays) {
+    SCOPED_TRACE(play.name);
     const support::ScratchFolder folder;
-    auto opened =
-        source::OpenSource(support::WriteRecording(folder.Path(), c.format, support::CutRecording(),
-                                                   c.packetsPerField),
-                           support::PacketsPerSecond(c.packetsPerField));
+    auto opened = support::OpenCutRecording(folder.Path(), play);
     ASSERT_TRUE(opened.source) << opened.error;
     const nanoseconds cycle = opened.source->CycleLength();
     Board board(std::move(opened.source));

@@ -104,4 +104,11 @@ std::filesystem::path WriteRecording(const std::filesystem::path& folder, Record
   return path;
 }
 
+source::OpenedSource OpenCutRecording(const std::filesystem::path& folder,
+                                      const CutRecordingPlay& play) {
+  return source::OpenSource(
+      WriteRecording(folder, play.format, CutRecording(), play.packetsPerField),
+      PacketsPerSecond(play.packetsPerField));
+}
+
 }  // namespace support

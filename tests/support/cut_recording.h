@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "source/open_source.h"
 #include "source/packet_source.h"
 
 namespace support {
@@ -40,5 +41,22 @@ int PacketsPerSecond(int packetsPerField);
 std::filesystem::path WriteRecording(const std::filesystem::path& folder, RecordingFormat format,
                                      const std::vector<teletext::Packet>& packets,
                                      int packetsPerField);
+
+// A way of playing the cut recording: its format and how many packets a field it carries.
+struct CutRecordingPlay {
+  const char* name;
+  RecordingFormat format;
+  int packetsPerField;
+};
+// Dense and slow, as T42 and as a transport stream: what the loop tests play it as.
+inline constexpr CutRecordingPlay kCutRecordingPlays[] = {
+    {"T42, dense", RecordingFormat::kT42, 14},
+    {"T42, slow", RecordingFormat::kT42, 2},
+    {"transport stream, dense", RecordingFormat::kTransportStream, 16},
+    {"transport stream, slow", RecordingFormat::kTransportStream, 2},
+};
+// The cut recording written in folder as the play says, opened as the program opens a source.
+source::OpenedSource OpenCutRecording(const std::filesystem::path& folder,
+                                      const CutRecordingPlay& play);
 
 }  // namespace support
