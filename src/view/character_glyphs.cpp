@@ -106,12 +106,7 @@ constexpr Composed kComposed[] = {
 };
 
 // Characters drawn whole, on the 5 x 10 grid of the base set (each dot two pixels wide).
-struct Drawn {
-  char32_t character;
-  DotRows rows;
-};
-
-constexpr Drawn kDrawn[] = {
+constexpr DrawnCharacter kDrawn[] = {
     {U'$',
      {".....", "..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#..", ".....", "....."}},
     {U'@',
@@ -275,7 +270,7 @@ Glyph CharacterGlyph(char32_t character) {
   if (character == U'#') return GlyphFor(kBaseHash);
   for (const Composed& c : kComposed)
     if (c.character == character) return Compose(c.base, c.mark);
-  for (const Drawn& d : kDrawn)
+  for (const DrawnCharacter& d : kDrawn)
     if (d.character == character) return DotGlyph(d.rows);
   return Glyph{};
 }

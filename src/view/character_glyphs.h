@@ -13,6 +13,11 @@ namespace view {
 // A pattern on the base set's grid of 5 x 10 dots, each dot two pixels wide: '#' lit.
 using DotRows = std::array<std::string_view, kCellHeight>;
 Glyph DotGlyph(const DotRows& rows);
+// A character drawn whole on that grid, for the tables of characters no other glyph gives.
+struct DrawnCharacter {
+  char32_t character;
+  DotRows rows;
+};
 
 // `letter`, the pattern of `code`, with diacritical mark 1-15 (in the order of the G2 set's
 // column 4): marks above sit in rows 0-1, capitals and other tall characters giving up a row of

@@ -13,15 +13,10 @@ namespace {
 using teletext::EnhancedCell;
 using teletext::EnhancedSet;
 
-struct Drawn {
-  char32_t character;
-  DotRows rows;
-};
-
 // The characters of the Latin G2 set and of the bare G0 set that neither the base set nor the
 // national subsets draw. Superscripts and fractions keep to the top rows, as the base set's
 // fractions do.
-constexpr Drawn kDrawn[] = {
+constexpr DrawnCharacter kDrawn[] = {
     {U'¢',
      {".....", "..#..", ".####", "#.#..", "#.#..", "#.#..", ".####", "..#..", ".....", "....."}},
     {U'¥',
@@ -184,7 +179,7 @@ Glyph SupplementaryGlyph(char32_t character) {
   if (character == U'\u00A0') return GlyphFor(' ');
   if (character == U'■') return GlyphFor(kFullBlockCode);
   if (IsPlainBaseCode(character)) return GlyphFor(static_cast<std::uint8_t>(character));
-  for (const Drawn& d : kDrawn)
+  for (const DrawnCharacter& d : kDrawn)
     if (d.character == character) return DotGlyph(d.rows);
   return CharacterGlyph(character);
 }

@@ -217,11 +217,13 @@ std::vector<Packet> DenseService() {
   return packets;
 }
 
+// Both kinds of recording file each service is written as.
+constexpr std::pair<const char*, support::RecordingFormat> kFormats[] = {
+    {"T42", support::RecordingFormat::kT42},
+    {"transport stream", support::RecordingFormat::kTransportStream}};
+
 TEST(DecodedCaptureTest, AFastDenseServiceIsArchivedTransmissionByTransmission) {
-  const std::pair<const char*, support::RecordingFormat> formats[] = {
-      {"T42", support::RecordingFormat::kT42},
-      {"transport stream", support::RecordingFormat::kTransportStream}};
-  for (const auto& [name, format] : formats) {
+  for (const auto& [name, format] : kFormats) {
     SCOPED_TRACE(name);
     const support::ScratchFolder folder;
     ExpectArchivedAsTransmitted(support::WriteRecording(folder.Path(), format, DenseService(), 14));
@@ -229,10 +231,7 @@ TEST(DecodedCaptureTest, AFastDenseServiceIsArchivedTransmissionByTransmission) 
 }
 
 TEST(DecodedCaptureTest, ACutRecordingNamesThePagesItCuts) {
-  const std::pair<const char*, support::RecordingFormat> formats[] = {
-      {"T42", support::RecordingFormat::kT42},
-      {"transport stream", support::RecordingFormat::kTransportStream}};
-  for (const auto& [name, format] : formats) {
+  for (const auto& [name, format] : kFormats) {
     SCOPED_TRACE(name);
     const support::ScratchFolder folder;
     ExpectArchivedAsTransmitted(
