@@ -71,8 +71,7 @@ archive::ArchivedPage ArchivedPageOf(const cache::PageKey& key, const cache::Cha
 
 // Makes a new folder for the run inside `out`, named by the run's start, with one file per
 // page (or subpage) and format, every version with --changes, index.html and service.json.
-// The page files are exported and written by `workers` threads at once (0: one per core, at
-// most 8); the files and their bytes are the same for any number.
+// The page files are exported and written by `workers` threads at once (see ArchiveWriter).
 WrittenArchive WriteArchive(const std::filesystem::path& out, const CaptureRecord& record,
                             const std::vector<archive::ExportFormat>& formats,
                             const archive::ExportOptions& options, unsigned workers = 0);

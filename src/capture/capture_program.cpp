@@ -3,7 +3,7 @@
 #include <cmath>
 #include <thread>
 
-#include "capture/archive_folder.h"
+#include "capture/archive_writer.h"
 #include "capture/capture_options.h"
 #include "capture/capture_run.h"
 #include "capture/progress_display.h"
@@ -103,14 +103,12 @@ std::string Names(const std::vector<std::string>& names) {
   return text;
 }
 
-// Writes the archive of record, tells the summary (then afterSummary's notes) and what is
-// missing, and gives the exit status.
-int Archive(const CaptureRecord& record, const CaptureOptions& options, const RunProgress& done,
-            bool fast, const ProgramSurroundings& surroundings,
-            const std::function<void()>& afterSummary) {
+// Writes the rest of the archive of record, tells the summary (then afterSummary's notes) and
+// what is missing, and gives the exit status.
+int Archive(ArchiveWriter& writer, const CaptureRecord& record, const RunProgress& done, bool fast,
+            const ProgramSurroundings& surroundings, const std::function<void()>& afterSummary) {
   std::ostream& err = surroundings.err;
-  const WrittenArchive written = WriteArchive(options.out, record, options.formats,
-                                              options.exportOptions, surroundings.writers);
+  const WrittenArchive written = writer.Finish(record);
   if (!written.error.empty()) return Fail(err, written.error);
   surroundings.out << Summary(done, record.ended - record.started, written, fast) << '\n';
   afterSummary();
@@ -135,19 +133,31 @@ int CaptureRecording(const CaptureOptions& options, const ProgramSurroundings& s
   if (!opened.notice.empty()) err << kProgram << opened.notice << '\n';
   TimeBase times;
   times.wallAt = surroundings.now();
+  ArchiveWriter writer(options.out, times.wallAt, options.formats, options.exportOptions,
+                       surroundings.writers);
+  if (writer.Failed()) return Fail(err, writer.Error());
+  // Versions are written as they come, as long as each is sure to be kept: without subpages, only
+  // the subpage that comes last is.
+  VersionSink versions;
+  if (options.changes && options.subpages)
+    versions = [&writer, &times](const broadcast::Transmission& transmission) {
+      writer.AddVersion(ArchivedPageOf(transmission, times));
+    };
   ProgressDisplay display(err, surroundings.terminal, options.realTime);
   RunProgress done;
   CaptureRecord record = ReadRecording(
       *opened.source,
       {.duration = options.duration, .passes = options.cycles, .realTime = options.realTime},
       {.pages = options.pages, .subpages = options.subpages, .changes = options.changes}, times,
-      surroundings.interrupted, [&display, &done](const RunProgress& progress) {
+      [&] { return surroundings.interrupted() || writer.Failed(); },
+      [&display, &done](const RunProgress& progress) {
         display.Show(progress);
         done = progress;
-      });
+      },
+      versions);
   display.Finish();
   record.source = *options.source;
-  return Archive(record, options, done, !options.realTime, surroundings, [] {});
+  return Archive(writer, record, done, !options.realTime, surroundings, [] {});
 }
 
 }  // namespace
@@ -205,7 +215,9 @@ int RunCaptureProgram(const std::vector<std::string>& arguments,
 
   CaptureRecord record = EngineRecord(run, times, options.subpages, options.changes, options.pages);
   record.source = chosen.Description();
-  return Archive(record, options, run.Progress(), manual != nullptr, surroundings, [&] {
+  ArchiveWriter writer(options.out, record.times.WallOf(record.started), options.formats,
+                       options.exportOptions, surroundings.writers);
+  return Archive(writer, record, run.Progress(), manual != nullptr, surroundings, [&] {
     if (run.Engine().State() == cache::EngineState::kStopped)
       err << kProgram << run.Engine().StopReason() << '\n';
   });

@@ -53,7 +53,8 @@ bool SameRows(const Transmission& a, const Transmission& b) {
 
 class Archivist {
  public:
-  explicit Archivist(const Wanted& wanted) : wanted_(wanted) {}
+  Archivist(const Wanted& wanted, const VersionSink& versions)
+      : wanted_(wanted), versions_(versions) {}
 
   void Take(const Transmission& transmission) {
     if (!wanted_.pages.Contains(transmission.key.page)) return;
@@ -77,7 +78,10 @@ class Archivist {
     }
     if (!followed.whole || !SameRows(*followed.whole, transmission)) {
       ++entry.versions;
-      if (wanted_.changes) followed.versions.push_back(transmission);
+      if (wanted_.changes && versions_)
+        versions_(transmission);
+      else if (wanted_.changes)
+        followed.versions.push_back(transmission);
     }
     followed.whole = transmission;
   }
@@ -124,6 +128,7 @@ class Archivist {
 
  private:
   const Wanted& wanted_;
+  const VersionSink& versions_;
   std::map<cache::PageKey, Followed> pages_;
   std::vector<CutTransmission> cut_;
   // What Progress tells, kept as transmissions come: the pages seen, those received whole.
@@ -169,8 +174,9 @@ archive::ArchivedPage ArchivedPageOf(const Transmission& transmission, const Tim
 CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limits,
                             const Wanted& wanted, TimeBase times,
                             const std::function<bool()>& interrupted,
-                            const std::function<void(const RunProgress&)>& progress) {
-  Archivist archivist(wanted);
+                            const std::function<void(const RunProgress&)>& progress,
+                            const VersionSink& versions) {
+  Archivist archivist(wanted, versions);
   broadcast::PageDecoder decoder(
       [&archivist](const Transmission& transmission) { archivist.Take(transmission); });
   const auto paced = std::chrono::steady_clock::now();

@@ -27,15 +27,19 @@ struct Wanted {
   bool changes = false;
 };
 
+// Where each version goes as soon as it has come, rather than into the record.
+using VersionSink = std::function<void(const broadcast::Transmission&)>;
+
 // Reads source's packets into every transmission of every page and makes the archive's record of
 // them: the latest whole transmission of each page or subpage (with changes, each one whose rows
-// changed), and the transmissions cut short. times is the calendar's time of the first packet.
-// progress is called now and then, as a run's is. The record's source is left for the caller to
-// name.
+// changed: to `versions` when set, which then takes those of every subpage, else in the record),
+// and the transmissions cut short. times is the calendar's time of the first packet. progress is
+// called now and then, as a run's is. The record's source is left for the caller to name.
 CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limits,
                             const Wanted& wanted, TimeBase times,
                             const std::function<bool()>& interrupted,
-                            const std::function<void(const RunProgress&)>& progress);
+                            const std::function<void(const RunProgress&)>& progress,
+                            const VersionSink& versions = {});
 
 // A transmission as the exporters take it: rows 0-23 in a chip's page memory layout (the header's
 // text in row 0's columns 8-39), parity bits dropped, with its enhancements, character sets and

@@ -237,6 +237,9 @@ TEST(CaptureProgramTest, SeveralWritersWriteTheSameFilesAsOne) {
   const std::vector<std::vector<std::string>> captures = {
       {"--subpages", "--format", everyFormat},
       {"--source", recording.string(), "--cycles", "2", "--changes", "--format", everyFormat},
+      // Versions written while the recording is read.
+      {"--source", recording.string(), "--cycles", "2", "--changes", "--subpages", "--format",
+       everyFormat},
   };
   int run = 0;
   for (const auto& arguments : captures) {
@@ -262,37 +265,50 @@ TEST(CaptureProgramTest, SeveralWritersWriteTheSameFilesAsOne) {
 
 TEST(CaptureProgramTest, AFullDiskUnderSeveralWritersLeavesOnlyWholeFiles) {
   support::ScratchFolder out;
-  std::filesystem::create_directories(out / "whole");
-  std::filesystem::create_directories(out / "full");
-  const std::vector<std::string> arguments = {"--subpages", "--format", "btx,png,html,txt,json"};
-  auto to = [&](const char* folder) {
-    std::vector<std::string> command = arguments;
-    command.insert(command.end(), {"--out", (out / folder).string()});
-    return command;
+  const auto recording = out / "changing.t42";
+  support::WriteAll(recording, ChangingPage100());
+  const std::vector<std::vector<std::string>> captures = {
+      {"--subpages", "--format", "btx,png,html,txt,json"},
+      // Versions written while the recording is read: the reading stops at the first failure.
+      {"--source", recording.string(), "--cycles", "3", "--changes", "--subpages", "--format",
+       "btx,png,html,txt,json"},
   };
-  ASSERT_EQ(RunProgramWithWriters(to("whole"), 1).status, 0);
-  const auto whole = FilesIn(RunFolder(out / "whole"));
+  int run = 0;
+  for (const auto& arguments : captures) {
+    SCOPED_TRACE(arguments.front());
+    auto to = [&](const std::filesystem::path& folder) {
+      std::filesystem::create_directories(folder);
+      std::vector<std::string> command = arguments;
+      command.insert(command.end(), {"--out", folder.string()});
+      return command;
+    };
+    const auto wholeFolder = out / ("whole" + std::to_string(++run));
+    ASSERT_EQ(RunProgramWithWriters(to(wholeFolder), 1).status, 0);
+    const auto whole = FilesIn(RunFolder(wholeFolder));
 
-  ProgramRun run;
-  {
-    // Room for a page file (960 bytes), not for an HTML or JSON page.
-    const support::FileSizeLimit limit(1000);
-    ASSERT_TRUE(limit.Active());
-    run = RunProgramWithWriters(to("full"), 4);
-  }
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("Impossible d'écrire"), std::string::npos) << run.err;
-  // One message: the first failure, not one per writer.
-  EXPECT_EQ(run.err.find("Impossible d'écrire"), run.err.rfind("Impossible d'écrire")) << run.err;
-  const auto folder = RunFolder(out / "full");
-  ASSERT_FALSE(folder.empty());
-  const auto left = FilesIn(folder);
-  EXPECT_FALSE(left.contains("index.html"));
-  EXPECT_FALSE(left.contains("service.json"));
-  // Every file left is whole (no temporary file either: its name starts with a dot).
-  for (const auto& [name, bytes] : left) {
-    ASSERT_TRUE(whole.contains(name)) << name;
-    EXPECT_TRUE(whole.at(name) == bytes) << name;
+    const auto fullFolder = out / ("full" + std::to_string(run));
+    ProgramRun full;
+    {
+      // Room for a page file (960 bytes), not for an HTML or JSON page.
+      const support::FileSizeLimit limit(1000);
+      ASSERT_TRUE(limit.Active());
+      full = RunProgramWithWriters(to(fullFolder), 4);
+    }
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("Impossible d'écrire"), std::string::npos) << full.err;
+    // One message: the first failure, not one per writer.
+    EXPECT_EQ(full.err.find("Impossible d'écrire"), full.err.rfind("Impossible d'écrire"))
+        << full.err;
+    const auto folder = RunFolder(fullFolder);
+    ASSERT_FALSE(folder.empty());
+    const auto left = FilesIn(folder);
+    EXPECT_FALSE(left.contains("index.html"));
+    EXPECT_FALSE(left.contains("service.json"));
+    // Every file left is whole (no temporary file either: its name starts with a dot).
+    for (const auto& [name, bytes] : left) {
+      ASSERT_TRUE(whole.contains(name)) << name;
+      EXPECT_TRUE(whole.at(name) == bytes) << name;
+    }
   }
 }
 
