@@ -4,9 +4,7 @@ namespace archive {
 
 std::optional<teletext::Level15Page> Level15Of(const ArchivedPage& page, teletext::Region region) {
   if (page.enhancements.empty() && !page.designation) return std::nullopt;
-  return teletext::DecodeLevel15(page.enhancements,
-                                 page.designation.value_or(teletext::CharacterDesignation{}),
-                                 page.nationalOption, region);
+  return teletext::DecodeLevel15(page.enhancements, page.designation, page.nationalOption, region);
 }
 
 }  // namespace archive

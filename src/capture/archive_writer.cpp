@@ -191,8 +191,8 @@ WrittenArchive ArchiveWriter::Finish(const CaptureRecord& record) {
   const std::vector<archive::ArchivedPage>& pages = record.kept;
   std::set<int> pageNumbers;
   for (const archive::ArchivedPage& page : pages) pageNumbers.insert(page.page);
-  const bool html = std::find(formats_.begin(), formats_.end(), archive::ExportFormat::kHtml) !=
-                    formats_.end();
+  const bool html =
+      std::find(formats_.begin(), formats_.end(), archive::ExportFormat::kHtml) != formats_.end();
   linkedOptions_ = options_;
   // The exporter gives the number as the page shows it, in decimal.
   linkedOptions_.linkFor = [html, pageNumbers](int shown) -> std::string {

@@ -78,8 +78,9 @@ std::u32string EnhancedText(const EnhancedCell& cell) {
 }
 
 Level15Page DecodeLevel15(const EnhancementTriplets& triplets,
-                          const CharacterDesignation& designation, int nationalOption,
+                          const std::optional<CharacterDesignation>& designated, int nationalOption,
                           Region region) {
+  const CharacterDesignation designation = designated.value_or(CharacterDesignation{});
   Level15Page page;
   page.defaultSet = SubsetFor(nationalOption, region);
   if (designation.defaultSets) {

@@ -57,7 +57,7 @@ struct Level15Page {
 // 2 C13 + 4 C14), or without a designation the option in `region`; the second set is the
 // designated one as it stands.
 Level15Page DecodeLevel15(const EnhancementTriplets& triplets,
-                          const CharacterDesignation& designation, int nationalOption,
-                          Region region);
+                          const std::optional<CharacterDesignation>& designation,
+                          int nationalOption, Region region);
 
 }  // namespace teletext

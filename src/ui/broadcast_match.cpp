@@ -56,10 +56,4 @@ std::optional<PageEnhancements> MatchingEnhancements(
   return PageEnhancements{found->enhancements, found->designation, found->header.nationalOption};
 }
 
-teletext::Level15Page Level15Of(const PageEnhancements& enhancements, teletext::Region region) {
-  return teletext::DecodeLevel15(
-      enhancements.triplets, enhancements.designation.value_or(teletext::CharacterDesignation{}),
-      enhancements.nationalOption, region);
-}
-
 }  // namespace ui

@@ -6,7 +6,7 @@
 
 #include "broadcast/page_cache.h"
 #include "page/page_state.h"
-#include "teletext/level15.h"
+#include "teletext/enhancement.h"
 #include "teletext/national_region.h"
 
 namespace ui {
@@ -35,8 +35,5 @@ struct PageEnhancements {
 std::optional<PageEnhancements> MatchingEnhancements(
     const broadcast::PageCache& cache, int headerPage,
     std::span<const std::uint8_t, page::kPageBytes> bytes);
-
-// What the enhancements place over the page's Level 1 text, read in `region`.
-teletext::Level15Page Level15Of(const PageEnhancements& enhancements, teletext::Region region);
 
 }  // namespace ui

@@ -64,7 +64,8 @@ std::optional<PageEnhancements> PagePicture::ShownEnhancements() const {
 void PagePicture::DrawTelevisionPicture() {
   level15_.reset();
   if (const std::optional<PageEnhancements> enhancements = ShownEnhancements())
-    level15_ = Level15Of(*enhancements, display_.region);
+    level15_ = teletext::DecodeLevel15(enhancements->triplets, enhancements->designation,
+                                       enhancements->nationalOption, display_.region);
   // A page redrawn while its cells flash keeps the rhythm going.
   if (!flashTimer_->isActive()) flashShown_ = true;
   flash_ = view::DrawTvPage(std::span(state_.DisplayBuffer).first<page::kPageBytes>(), picture_,

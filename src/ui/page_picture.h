@@ -6,6 +6,7 @@
 #include "broadcast/page_decoder.h"
 #include "page/page_files.h"
 #include "page/page_state.h"
+#include "teletext/level15.h"
 #include "teletext/national_sets.h"
 #include "ui/broadcast_match.h"
 #include "ui/display_options.h"

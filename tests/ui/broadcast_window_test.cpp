@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/recorded_data_test.h"
 #include "support/scratch_folder.h"
+#include "teletext/level15.h"
 #include "teletext/national_region.h"
 #include "ui/broadcast_match.h"
 #include "ui/page_box.h"
@@ -104,8 +105,7 @@ TEST_F(BroadcastBeside, TheTelevisionPictureAndThePngExportDrawThePagesLevel15Ce
   // DrawTvPage with the transmission's Level 1.5 page, over the picture drawn without it.
   const broadcast::Transmission& shown = *tapped.Shown();
   const teletext::Level15Page level15 = teletext::DecodeLevel15(
-      shown.enhancements, shown.designation.value_or(teletext::CharacterDesignation{}),
-      shown.header.nationalOption, teletext::kDefaultRegion);
+      shown.enhancements, shown.designation, shown.header.nationalOption, teletext::kDefaultRegion);
   view::Picture expected = plain.Picture();
   view::DrawTvPage(
       std::span(plain.window.state.DisplayBuffer).first<page::kPageBytes>(), expected,
