@@ -1,5 +1,7 @@
 #include "broadcast/page_cache.h"
 
+#include <algorithm>
+
 namespace broadcast {
 
 void PageCache::Keep(const Transmission& transmission) {
@@ -9,6 +11,7 @@ void PageCache::Keep(const Transmission& transmission) {
   if (added) cached.seen.first = transmission.first;
   cached.seen.last = transmission.first;
   ++cached.seen.transmissions;
+  latest_ = std::max(latest_, transmission.first);
 }
 
 const Transmission* PageCache::Latest(const PageKey& key) const {

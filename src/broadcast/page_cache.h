@@ -27,9 +27,13 @@ class PageCache {
   const Transmission* Latest(const PageKey& key) const;
   // Every page and subpage seen, in page then subcode order.
   const std::map<PageKey, CachedPage>& Pages() const { return pages_; }
+  // When the latest transmission kept began, on the source's time line: the cache's "now", to
+  // tell how long ago a page came.
+  std::chrono::nanoseconds LatestSighting() const { return latest_; }
 
  private:
   std::map<PageKey, CachedPage> pages_;
+  std::chrono::nanoseconds latest_{};
 };
 
 }  // namespace broadcast

@@ -80,9 +80,7 @@ PageListing HarvestListing(const cache::HarvestEngine& engine, std::function<cac
 PageListing BroadcastListing(const broadcast::PageDecoder& decoder) {
   return [&decoder] {
     std::map<int, ListedPage> lines;
-    std::chrono::nanoseconds latest{};
-    for (const auto& [key, cached] : decoder.Cache().Pages())
-      latest = std::max(latest, cached.seen.last);
+    const std::chrono::nanoseconds latest = decoder.Cache().LatestSighting();
     for (const auto& [key, cached] : decoder.Cache().Pages())
       AddSubpage(lines[key.page], latest - cached.seen.last, cached.latest.header.nationalOption);
     return lines;

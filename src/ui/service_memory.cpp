@@ -136,7 +136,9 @@ bool ServiceMemory::RecallTransmission(int page, std::optional<int> subcode) {
   }
   page::CopyToDisplay(state_);
   picture_.SetNationalOption(found->header.nationalOption);
-  shown_ = ShownPage{clock_(), found->key.subcode};
+  // Its age on the source's time line, told from now on the window's clock.
+  shown_ = ShownPage{clock_() - (broadcast_->Cache().LatestSighting() - found->first),
+                     found->key.subcode};
   return true;
 }
 

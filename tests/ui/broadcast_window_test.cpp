@@ -159,4 +159,33 @@ TEST_F(BroadcastBeside, PagesRecuesListsTheDecodersPagesBeforeAnyHarvestAndShows
   EXPECT_EQ(tapped.Shown(), tapped.tap.Decoder().Cache().Latest(tapped.Shown()->key));
 }
 
+TEST_F(BroadcastBeside, APageShownFromTheDecoderTellsItsAgeOnTheSourcesTimeLine) {
+  tapped.display.live = true;  // the title tells a recalled page's age
+  Open(tapped, true, true);
+  ui::TForm1& form = *tapped.window.form;
+  // Most of a pass over the recording, so that the page that came first is long gone by.
+  clock.Advance(seconds(30));
+  uitest::Find<QPushButton>(form, "Button2")->click();
+  const broadcast::PageCache& cache = tapped.tap.Decoder().Cache();
+  const auto oldest = std::min_element(
+      cache.Pages().begin(), cache.Pages().end(),
+      [](const auto& a, const auto& b) { return a.second.seen.last < b.second.seen.last; });
+  ASSERT_NE(oldest, cache.Pages().end());
+  // The window shows the page's latest subpage.
+  const broadcast::Transmission* shown =
+      ui::LatestTransmission(cache, oldest->first.page, std::nullopt);
+  const auto age = std::chrono::duration_cast<seconds>(cache.LatestSighting() - shown->first);
+  ASSERT_GE(age, seconds(10));
+
+  uitest::Trigger(form, "Pagesreues1");
+  auto* list = uitest::Find<ui::ReceivedPages>(form, "ReceivedPages");
+  ASSERT_NE(list, nullptr);
+  for (int row = 0; row < list->Table()->rowCount(); ++row)
+    if (list->Table()->item(row, 0)->data(Qt::UserRole).toInt() == oldest->first.page)
+      emit list->Table()->cellDoubleClicked(row, 0);
+  EXPECT_TRUE(
+      form.windowTitle().endsWith(QStringLiteral("(mémoire, il y a %1 s)").arg(age.count())))
+      << form.windowTitle().toStdString();
+}
+
 }  // namespace
