@@ -62,15 +62,17 @@ const char* Boolean(bool value) {
   return value ? "true" : "false";
 }
 
+// A cell where Level 1.5 places a character shows that character, not its mosaic.
 void AppendCell(std::string& out, const view::TvCell& cell, std::uint8_t code,
-                std::u32string_view character) {
+                std::u32string_view character, bool placed) {
+  const bool mosaic = IsMosaic(cell) && !placed;
   out.append("{\"code\": ").append(std::to_string(code));
   out.append(", \"character\": ").append(Quoted(Utf8(character)));
   out.append(", \"foreground\": \"").append(kColourNames[cell.foreground & 7]);
   out.append("\", \"background\": \"").append(kColourNames[cell.background & 7]);
   out.append("\", \"size\": \"").append(SizeName(cell.part));
-  out.append("\", \"mosaic\": ").append(Boolean(IsMosaic(cell)));
-  if (IsMosaic(cell)) {
+  out.append("\", \"mosaic\": ").append(Boolean(mosaic));
+  if (mosaic) {
     out.append(", \"sextants\": ").append(std::to_string(SextantsOf(cell.code)));
     out.append(", \"separated\": ").append(Boolean(cell.separated));
   }
@@ -109,7 +111,7 @@ void PutCellOnce(Bytes& out, LastCell& last, const view::TvCell& cell, std::uint
     last.code = code;
     last.subset = subset;
     last.text.clear();
-    AppendCell(last.text, cell, code, text.At(at, mosaics, true).View());
+    AppendCell(last.text, cell, code, text.At(at, mosaics, true).View(), text.Placed(at));
   }
   Put(out, last.text);
 }

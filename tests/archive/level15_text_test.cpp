@@ -25,6 +25,7 @@ struct Case {
   std::string shown;          // row 1 as the text export writes it, trailing blanks dropped
   std::string html = {};      // the same in the HTML, where it differs
   bool doubleHeight = false;  // then the JSON's row 2 gives row 1's characters again
+  int placedOverMosaic = -1;  // a column of row 1 the JSON must give as text, not sextants
 };
 
 std::string Exported(ExportFormat format, const ArchivedPage& page, const Case& c) {
@@ -103,7 +104,8 @@ TEST(Level15Text, EveryTextExportShowsWhatLevel15Shows) {
       {.name = "a character placed in a mosaic cell is text",
        .row1 = "\x11\x7F",
        .triplets = {kRow1, {1, 0x10, 'A'}},
-       .shown = " A"},
+       .shown = " A",
+       .placedOverMosaic = 1},
       {.name = "double height: the lower half takes the upper's, not its own",
        .row1 = "\x0D"
                "e",
@@ -147,6 +149,11 @@ TEST(Level15Text, EveryTextExportShowsWhatLevel15Shows) {
     EXPECT_EQ(JsonRow(parsed, 1), expected);
     if (c.doubleHeight) {
       EXPECT_EQ(JsonRow(parsed, 2), expected);
+    }
+    if (c.placedOverMosaic >= 0) {
+      const auto& cell = parsed["rows"][1]["cells"][c.placedOverMosaic];
+      EXPECT_FALSE(cell["mosaic"]);
+      EXPECT_FALSE(cell.contains("sextants"));
     }
   }
 }
