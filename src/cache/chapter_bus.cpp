@@ -113,6 +113,36 @@ bool ChapterBus::ReadChapter(int chapter, ChapterImage& image) {
   return true;
 }
 
+bool TakenSinceMarked(const decoder::StatusRow& status) {
+  return (status[decoder::kStatusMagazineColumn] & decoder::kStatusNotFound) == 0;
+}
+
+bool ChapterBus::Look(int chapter, ChapterLook& look) {
+  if (!OpenMovingPointer()) return false;
+  // Columns 8 and 9 first (FOUND, "page being looked for"): most looks find nothing new, and
+  // read no more.
+  decoder::StatusRow read{};
+  constexpr int kFlagColumns = 2;
+  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow,
+         decoder::kStatusMagazineColumn});
+  Read(kFlagColumns, read.data() + decoder::kStatusMagazineColumn);
+  const bool taken = (read[decoder::kStatusSearchColumn] & decoder::kStatusSearching) == 0;
+  const bool fresh = taken && TakenSinceMarked(read);
+  if (fresh) {
+    Write({reg::kActiveColumn, 0});
+    Read(static_cast<int>(read.size()), read.data());
+    // The column is set, and the register pointer moves on to R11, whose byte goes to column 8.
+    Write({reg::kActiveColumn, decoder::kStatusMagazineColumn,
+           static_cast<std::uint8_t>(read[decoder::kStatusMagazineColumn] |
+                                     decoder::kStatusNotFound)});
+  }
+  Write({reg::kActiveChapter, decoder::kFirstChapter});
+  if (!Close()) return false;
+  pointerMayBeOff_ = false;
+  look = {taken, fresh, read};
+  return true;
+}
+
 bool ChapterBus::PointAtFirstChapter() {
   if (!Open()) return false;
   Write({reg::kActiveChapter, decoder::kFirstChapter});

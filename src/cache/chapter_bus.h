@@ -17,6 +17,18 @@ struct ChapterImage {
   decoder::StatusRow status{};
 };
 
+// What a look at a chapter's row 25 tells. The chip writes row 25 afresh each time its circuit
+// takes a header, FOUND (column 8 bit 4) clear; a look that finds it clear sets it, so that the
+// next look tells a header taken since from the same one seen again.
+struct ChapterLook {
+  bool taken = false;           // a header has been taken since the circuit's request
+  bool fresh = false;           // taken since the last look that saw one
+  decoder::StatusRow status{};  // read whole only when fresh
+};
+
+// Whether the chip has taken a header into the chapter since a look marked the one it held.
+bool TakenSinceMarked(const decoder::StatusRow& status);
+
 // The commands the page harvest sends to the decoder, on the bus conventions of
 // decoder::Decoder: one transaction each, segments to the write address then the read address.
 // Every transaction that moves the memory pointer to another chapter ends by pointing it back at
@@ -41,6 +53,8 @@ class ChapterBus {
   bool PollStatus(int chapter, bool& found, decoder::StatusRow& status);
   // Rows 0-23 then row 25 of a chapter, in one transaction so both describe the same page.
   bool ReadChapter(int chapter, ChapterImage& image);
+  // Row 25, columns 0-9, of a chapter, marking a header not seen before (see ChapterLook).
+  bool Look(int chapter, ChapterLook& look);
   // Points the memory back at chapter 0: what a transaction cut half-way may have left undone,
   // and the cheapest question whether the chip answers again.
   bool PointAtFirstChapter();

@@ -19,7 +19,10 @@ constexpr Time kUnknownPeriod = 30s;
 }  // namespace
 
 HarvestEngine::HarvestEngine(bus::I2cDriver& driver, Clock clock, HarvestSettings settings)
-    : bus_(driver), clock_(std::move(clock)), settings_(settings) {}
+    : bus_(driver),
+      clock_(std::move(clock)),
+      settings_(settings),
+      patterns_(InitialPatterns(settings)) {}
 
 void HarvestEngine::Pause() {
   if (state_ == EngineState::kRunning) state_ = EngineState::kPaused;
@@ -41,7 +44,11 @@ void HarvestEngine::ForgetService(Time now) {
   cache_ = PageCache();
   serviceKnown_ = false;
   lastAsked_.clear();
+  resting_.clear();
+  sweptRound_.reset();
   headerAfter_ = {};
+  magazineHeaderAfter_ = {};
+  patterns_ = InitialPatterns(settings_);
   nextMagazine_ = 1;
   ResetJobs(now);
 }
@@ -121,64 +128,114 @@ bool HarvestEngine::Advance(int circuit, Time now) {
   switch (JobOf(circuit).kind) {
     case Job::Kind::kNone:
       return StartJob(circuit, now);
-    case Job::Kind::kDiscover:
-      return Discover(circuit, now);
+    case Job::Kind::kWatch:
+      return Watch(circuit, now);
     case Job::Kind::kHarvest:
       return Harvest(circuit, now);
   }
   return true;
 }
 
-bool HarvestEngine::Discover(int circuit, Time now) {
+void HarvestEngine::NoteHeader(int magazine, Time after) {
+  headerAfter_ = std::max(headerAfter_, after);
+  Time& ofMagazine = magazineHeaderAfter_[static_cast<std::size_t>(std::clamp(magazine, 1, 8))];
+  ofMagazine = std::max(ofMagazine, after);
+}
+
+bool HarvestEngine::PageEnded(const Job& job) const {
+  if (!job.found) return false;
+  const Time after = job.targetSerial
+                         ? headerAfter_
+                         : magazineHeaderAfter_[static_cast<std::size_t>(job.target.page >> 8)];
+  return after >= *job.found;
+}
+
+std::array<HarvestEngine::PatternPace, 9> HarvestEngine::InitialPatterns(
+    const HarvestSettings& settings) {
+  std::array<PatternPace, 9> patterns{};
+  for (PatternPace& pattern : patterns) pattern.interval = settings.lookInterval;
+  return patterns;
+}
+
+Time HarvestEngine::LookInterval(int magazine, Time now) const {
+  // A page waiting for the header that ends it is read the sooner, before its next transmission.
+  const bool endAwaited = std::any_of(jobs_.begin(), jobs_.end(), [this](const Job& job) {
+    return job.kind == Job::Kind::kHarvest && job.found && !PageEnded(job);
+  });
+  if (endAwaited) return settings_.lookInterval;
+  // Once the map has settled, the watches are there for pages new to the service and for the
+  // headers that end pages: they need not look often.
+  if (MapSettled(now)) return settings_.longestLookInterval;
+  return patterns_[static_cast<std::size_t>(magazine)].interval;
+}
+
+void HarvestEngine::TunePattern(int magazine, bool fresh) {
+  constexpr int kLooksPerTuning = 20;
+  PatternPace& pattern = patterns_[static_cast<std::size_t>(magazine)];
+  ++pattern.looks;
+  if (fresh) ++pattern.fresh;
+  if (pattern.looks < kLooksPerTuning) return;
+  // About three looks a header: a pattern whose header changes at most looks may be missing some.
+  const double share = static_cast<double>(pattern.fresh) / pattern.looks;
+  if (share > 0.5)
+    pattern.interval = std::max(settings_.lookInterval, pattern.interval / 2);
+  else if (share < 0.25)
+    pattern.interval = std::min(settings_.longestLookInterval, pattern.interval * 4 / 3);
+  pattern.looks = pattern.fresh = 0;
+}
+
+bool HarvestEngine::Watch(int circuit, Time now) {
   Job& job = JobOf(circuit);
-  const bool sweeping = circuit != kDiscoveryCircuit;
-  if (!sweeping && !job.found && DiscoveryMayHarvest(now)) return StartJob(circuit, now);
-  // Asking again sets "page being looked for", so the next header taken is told from this one.
-  const RequestColumns request = sweeping ? AnyPageOf(job.magazine) : AnyPage();
-  if (job.found) {
-    if (!KeepSweptPage(circuit, now)) return false;
-    return bus_.WriteRequestAgain(circuit, request[0]);
+  const bool discovery = circuit == kDiscoveryCircuit;
+  if (job.found && PageEnded(job)) return KeepSweptPage(circuit, now);
+  // Circuit 1 moves to the magazine a parallel page waits on, or round the magazines.
+  const bool done = WentRound(job, now) || now >= job.deadline;
+  if (discovery) {
+    const int magazine = DiscoveryMagazine(now);
+    if (magazine != job.magazine || (job.magazine != 0 && done))
+      return StartWatch(circuit, magazine, now);
   }
-  if (sweeping && now >= job.deadline) return StartJob(circuit, now);
-  bool found = false;
-  decoder::StatusRow status{};
-  if (!bus_.PollStatus(circuit, found, status)) return false;
-  job.nextLook = now + (sweeping ? settings_.sweepLookInterval : settings_.lookInterval);
-  NoteLook(job, found, now);
-  if (!found) return true;
-  if (const auto sighting = ReadSighting(status)) {
-    map_.Record(*sighting, now);
-    // A sweep holds its magazine's page until the magazine's next header: a page not cached yet
-    // is read once its rows have come, if no header of the magazine has followed it meanwhile.
-    // Only a page whose header says erase (C4): the chip cleared the rows for it then, whereas
-    // a page taken after another one since the request, without C4, lies over that one's rows.
-    if (sweeping && sighting->Control(4) && !cache_.Find(sighting->key)) {
-      job.target = sighting->key;
-      job.found = now;
-      job.nextLook = now + settings_.settle;
-      return true;
-    }
+  if (!discovery && !job.found && done) return StartJob(circuit, now);
+  ChapterLook look;
+  if (!bus_.Look(circuit, look)) return false;
+  const Time before = job.lastLook;
+  job.lastLook = now;
+  job.nextLook = now + LookInterval(job.magazine, now);
+  if (!look.taken) return true;
+  TunePattern(job.magazine, look.fresh);
+  if (!look.fresh) return true;
+  NoteHeader(decoder::PageOf(look.status) >> 8, before);
+  const auto sighting = ReadSighting(look.status);
+  if (!sighting) return true;
+  map_.Record(*sighting, now);
+  if (!job.firstSeen)
+    job.firstSeen = sighting->key;
+  else if (*job.firstSeen == sighting->key && now - job.started > ServiceMap::kSameTransmission &&
+           job.magazine != 0)
+    job.wentRound = true;
+  // Another header in the chapter: a page held lies under it now.
+  job.found.reset();
+  // A sweep in serial transmission holds a page not cached yet, whose header says erase (the chip
+  // cleared the rows for it), until a later header of any magazine has ended it.
+  if (!discovery && sighting->Control(4) && sighting->Control(11) && !cache_.Find(sighting->key)) {
+    job.target = sighting->key;
+    job.targetSerial = true;
+    job.found = now;
   }
-  return bus_.WriteRequestAgain(circuit, request[0]);
+  return true;
 }
 
 bool HarvestEngine::KeepSweptPage(int circuit, Time now) {
   Job& job = JobOf(circuit);
   const Time found = *job.found;
   job.found.reset();
-  job.nextLook = now + settings_.lookInterval;
-  // Row 25 alone first: on a busy magazine the page has usually been replaced, and its rows
-  // are not worth reading.
-  decoder::StatusRow status{};
-  if (!bus_.ReadStatus(circuit, status)) return false;
-  const auto still = ReadSighting(status);
-  if (!still || still->key != job.target || !still->Control(4) ||
-      !BusAllows(kChapterReadBytes, now))
-    return true;
+  if (!BusAllows(kChapterReadBytes, now)) return true;
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
+  // Nothing taken since the look that held it: the rows are the held page's, whole.
   const auto sighting = ReadSighting(image.status);
-  if (sighting && sighting->key == job.target && KeepFromThisService(image, *sighting, now)) {
+  if (!TakenSinceMarked(image.status) && sighting && sighting->key == job.target &&
+      KeepFromThisService(image, *sighting, now)) {
     // Recorded again for a map started afresh by this very header.
     map_.Record(*sighting, found);
     cache_.Store(job.target, image, found);
@@ -190,108 +247,154 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   Job& job = JobOf(circuit);
   if (!job.found) {
     if (now >= job.deadline) return StartJob(circuit, now);
+    const Time before = job.lastLook;
+    job.lastLook = now;
+    job.nextLook = now + settings_.harvestLookInterval;
+    // "Page being looked for" alone until it clears: a byte where a whole look takes ten.
     bool found = false;
-    decoder::StatusRow status{};
-    if (!(job.anySubpage ? bus_.PollStatus(circuit, found, status)
-                         : bus_.PollFound(circuit, found)))
-      return false;
-    job.nextLook = now + settings_.lookInterval;
-    NoteLook(job, found, now);
+    if (!bus_.PollFound(circuit, found)) return false;
     if (!found) return true;
-    // Which subpage came: another one of the page taken before the read would lie over its rows
-    // and is not kept.
-    if (const auto sighting = job.anySubpage ? ReadSighting(status) : std::nullopt) {
-      job.target = sighting->key;
-      job.anySubpage = false;
-    }
-    // The request names every digit it cares for, so the page found is one asked for; its row 25
-    // is read with its rows.
+    ChapterLook look;
+    if (!bus_.Look(circuit, look)) return false;
+    if (!look.fresh) return true;
+    // The request names every digit it cares for, so the page found is one asked for: which
+    // subpage came, when any would do, is the one kept.
+    const auto sighting = ReadSighting(look.status);
+    if (!sighting) return StartJob(circuit, now);
+    NoteHeader(sighting->key.page >> 8, before);
+    job.target = sighting->key;
+    job.anySubpage = false;
+    job.targetSerial = sighting->Control(11);
     job.found = now;
+    job.deadline = now + settings_.endWait;
     return true;
   }
-  if (now < *job.found + settings_.settle && !PageEnded(job)) return true;
+  if (!PageEnded(job)) {
+    if (now >= job.deadline) {
+      // In parallel transmission a page alone in its magazine ends only with its own next
+      // transmission: its chapter never holds it proven whole. It rests for a while.
+      resting_[job.target] = now + map_.Cycle().value_or(settings_.giveUp);
+      return StartJob(circuit, now);
+    }
+    job.nextLook = now + settings_.lookInterval;
+    return true;
+  }
   // The page stays in the chapter until its next transmission: a read the bus cannot take now
   // waits.
   if (!BusAllows(kChapterReadBytes, now)) return true;
   ChapterImage image;
   if (!bus_.ReadChapter(circuit, image)) return false;
-  // A header with an uncorrectable byte: the next transmission will be read cleanly.
+  // A header with an uncorrectable byte, or the page's next transmission begun since: the next
+  // transmission will be read cleanly.
   const auto sighting = ReadSighting(image.status);
-  const bool asked = sighting && (job.anySubpage ? sighting->key.page == job.target.page
-                                                 : sighting->key == job.target);
+  const bool asked = sighting && sighting->key == job.target;
+  if (asked && TakenSinceMarked(image.status)) {
+    // The page's next transmission has begun: its end is waited for in turn, within the same end
+    // wait.
+    ChapterLook look;
+    if (!bus_.Look(circuit, look)) return false;
+    job.found = now;
+    ++job.begunAgain;
+    job.nextLook = now + settings_.lookInterval;
+    return true;
+  }
+  const bool whole = asked && !TakenSinceMarked(image.status);
   // Taken first: a new service found in the header starts every circuit afresh.
   const Time found = *job.found;
-  if (asked && KeepFromThisService(image, *sighting, now)) {
+  if (whole && KeepFromThisService(image, *sighting, now)) {
     map_.Record(*sighting, found);
     cache_.Store(sighting->key, image, found);
   }
   return StartJob(circuit, now);
 }
 
-void HarvestEngine::NoteLook(Job& job, bool found, Time now) {
-  // The circuit was looking for a page since its last look: a header found now came after it.
-  if (found) headerAfter_ = std::max(headerAfter_, job.lastLook);
+bool HarvestEngine::StartWatch(int circuit, int magazine, Time now) {
+  Job& job = JobOf(circuit);
+  job = Job{};
+  job.kind = Job::Kind::kWatch;
+  job.magazine = magazine;
+  job.started = now;
   job.lastLook = now;
-}
-
-bool HarvestEngine::PageEnded(const Job& job) const {
-  // A page sent in serial transmission ends with the next header of any page, and a header
-  // is known to have come after it once a circuit that was looking when it was found has found
-  // one since.
-  const ServiceEntry* entry = map_.Find(job.target);
-  const bool serial = entry && (entry->controlBits >> 11 & 1) != 0;
-  return serial && headerAfter_ >= *job.found;
+  job.nextLook = now + LookInterval(magazine, now);
+  // A magazine is watched until it has gone round (WentRound), at most for the dwell.
+  job.deadline = now + (magazine == 0 ? settings_.giveUp : settings_.dwell);
+  return bus_.WriteRequest(circuit, magazine == 0 ? AnyPage() : AnyPageOf(magazine));
 }
 
 bool HarvestEngine::StartJob(int circuit, Time now) {
+  if (circuit == kDiscoveryCircuit) return StartWatch(circuit, DiscoveryMagazine(now), now);
   Job& job = JobOf(circuit);
-  job = Job{};
-  job.started = now;
-  job.lastLook = now;
-  job.nextLook = now + settings_.lookInterval;
-  std::optional<Target> target;
-  if (circuit != kDiscoveryCircuit || DiscoveryMayHarvest(now)) {
-    target = NextHarvest(now);
-    // A circuit is not tied up waiting for a page far off: it sweeps a magazine until then.
-    if (target && target->expected <= now + settings_.lookAhead) {
-      job.kind = Job::Kind::kHarvest;
-      job.target = target->key;
-      job.anySubpage = target->anySubpage;
-      job.deadline = target->deadline;
-      // Nothing to look at before the page is due.
-      job.nextLook = std::max(job.nextLook, target->expected + settings_.lead);
-      lastAsked_[target->key] = now;
-      return bus_.WriteRequest(
-          circuit, target->anySubpage ? AnySubpageOf(target->key.page) : ExactPage(target->key));
-    }
-  }
-  if (circuit == kDiscoveryCircuit) {
-    // Waiting for the next page due, with the request of the last one left in place.
-    if (target) {
-      job.nextLook = std::min(target->expected, now + settings_.lookAhead);
-      return true;
-    }
-    job.kind = Job::Kind::kDiscover;
-    return bus_.WriteRequest(circuit, AnyPage());
+  const std::optional<Target> target = NextHarvest(now);
+  // In parallel transmission only sweeps see every magazine's headers: they come first, until
+  // each magazine has been watched round once. In serial transmission circuit 1 sees most of
+  // them; on a dense service, where it looks as often as it can and still finds a new header at
+  // many looks, one circuit sweeps the magazines it has seen, for the headers that follow others
+  // too closely, while the other harvests.
+  const bool parallel = ParallelService();
+  const bool dense = patterns_[0].interval <= settings_.lookInterval;
+  const bool sweepFirst =
+      parallel ? MapUnswept(true) : circuit == kLastCircuit && dense && MapUnswept(false);
+  // A circuit is not tied up waiting for a page far off: it sweeps a magazine until then.
+  if (target && target->expected <= now + settings_.lookAhead && !sweepFirst) {
+    job = Job{};
+    job.kind = Job::Kind::kHarvest;
+    job.started = now;
+    job.lastLook = now;
+    job.target = target->key;
+    job.anySubpage = target->anySubpage;
+    job.deadline = target->deadline;
+    // Nothing to look at before the page is due.
+    job.nextLook = std::max(now + settings_.lookInterval, target->expected + settings_.lead);
+    lastAsked_[target->key] = now;
+    return bus_.WriteRequest(
+        circuit, target->anySubpage ? AnySubpageOf(target->key.page) : ExactPage(target->key));
   }
   // On a settled map a sweep would find nothing new: the circuit waits for its next page.
   if (target && MapSettled(now)) {
+    job = Job{};
     job.nextLook = std::min(target->expected, now + settings_.lookAhead);
     return true;
   }
-  job.kind = Job::Kind::kDiscover;
-  job.magazine = NextMagazine();
-  job.deadline = now + DwellOn(job.magazine);
-  if (target)
-    job.deadline =
-        std::min(job.deadline, std::max(target->expected - settings_.lookInterval, job.nextLook));
-  return bus_.WriteRequest(circuit, AnyPageOf(job.magazine));
+  if (!StartWatch(circuit, NextMagazine(), now)) return false;
+  if (target && !sweepFirst)
+    job.deadline = std::min(job.deadline, std::max(target->expected, job.nextLook));
+  return true;
+}
+
+bool HarvestEngine::ParallelService() const {
+  std::size_t parallel = 0;
+  for (const auto& [key, entry] : map_.Entries())
+    if ((entry.controlBits >> 11 & 1) == 0) ++parallel;
+  return 2 * parallel > map_.Entries().size();
+}
+
+int HarvestEngine::DiscoveryMagazine(Time now) {
+  if (!ParallelService()) return 0;
+  // The magazine of a page waiting for its end: of those that began again the fewest times (a page
+  // alone in its magazine never ends but with its own next transmission), the one found last.
+  const Job* waiting = nullptr;
+  const auto before = [](const Job& a, const Job& b) {
+    return a.begunAgain != b.begunAgain ? a.begunAgain < b.begunAgain : *a.found > *b.found;
+  };
+  for (const Job& job : jobs_)
+    if (job.kind == Job::Kind::kHarvest && job.found && !job.targetSerial && !PageEnded(job) &&
+        (!waiting || before(job, *waiting)))
+      waiting = &job;
+  if (waiting) return waiting->target.page >> 8;
+  Job& watching = JobOf(kDiscoveryCircuit);
+  if (watching.kind == Job::Kind::kWatch && watching.magazine != 0 && !WentRound(watching, now) &&
+      now < watching.deadline)
+    return watching.magazine;
+  return NextMagazine();
 }
 
 std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const {
   // Never cached before cached, and cached pages the longest unchecked first; then the page
   // expected soonest, so that a circuit is taken from the moment its page is due.
   using Rank = std::tuple<bool, Time, bool, Time, Time>;
+  // A sighting is noted when a look sees it, a little after its header came: a transmission
+  // expected within a lead from now may already have begun, and the next one is aimed at.
+  const Time catchable = now + settings_.lead;
   std::optional<Target> best;
   Rank bestRank{};
   for (const auto& [key, entry] : map_.Entries()) {
@@ -301,16 +404,18 @@ std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const 
              (job.anySubpage || job.target == candidate);
     });
     if (taken) continue;
+    if (const auto rest = resting_.find(key); rest != resting_.end() && rest->second > now)
+      continue;
     const bool cached = cache_.Find(key) != nullptr;
     Target target{key, {}, {}, false};
-    std::optional<Time> expected = map_.NextExpected(entry, now);
+    std::optional<Time> expected = map_.NextExpected(entry, catchable);
     // Subpages take turns in their page's transmissions: one not cached yet is asked for with
     // any subcode whenever any of them is due, and whichever comes is kept.
     if (!cached && map_.Subpages(key.page) > 1) {
       target.anySubpage = true;
       for (auto it = map_.Entries().lower_bound({key.page, 0});
            it != map_.Entries().end() && it->first.page == key.page; ++it)
-        if (const auto sibling = map_.NextExpected(it->second, now))
+        if (const auto sibling = map_.NextExpected(it->second, catchable))
           expected = expected ? std::min(*expected, *sibling) : *sibling;
     }
     if (expected) {
@@ -342,24 +447,44 @@ bool HarvestEngine::MapSettled(Time now) const {
   return cycle && now - map_.LastGrowth() >= *cycle;
 }
 
-bool HarvestEngine::DiscoveryMayHarvest(Time now) const {
-  return MapSettled(now) && cache_.Pages().size() < map_.Entries().size();
-}
-
 int HarvestEngine::NextMagazine() {
+  const auto covered = [this](int magazine) {
+    return std::any_of(jobs_.begin(), jobs_.end(), [magazine](const Job& job) {
+      return job.kind == Job::Kind::kWatch && job.magazine == magazine;
+    });
+  };
+  // Magazines not yet watched round first, then the others in turn.
+  for (int tried = 0; tried < kMagazines; ++tried) {
+    const int magazine = (nextMagazine_ + tried - 1) % kMagazines + 1;
+    if (!sweptRound_.test(static_cast<std::size_t>(magazine)) && !covered(magazine)) {
+      nextMagazine_ = magazine % kMagazines + 1;
+      return magazine;
+    }
+  }
   for (int tried = 0; tried < kMagazines; ++tried) {
     const int magazine = nextMagazine_;
     nextMagazine_ = magazine % kMagazines + 1;
-    const bool covered = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) {
-      return job.kind == Job::Kind::kDiscover && job.magazine == magazine;
-    });
-    if (!covered) return magazine;
+    if (!covered(magazine)) return magazine;
   }
   return nextMagazine_;
 }
 
-Time HarvestEngine::DwellOn(int magazine) const {
-  return map_.HasMagazine(magazine) ? settings_.dwell : settings_.emptyDwell;
+bool HarvestEngine::WentRound(Job& job, Time now) {
+  if (job.magazine == 0) return false;
+  // Once the service's cycle is known, a watch that lasted one has seen the whole magazine.
+  const std::optional<Time> cycle = map_.Cycle();
+  if (cycle && now - job.started >= *cycle + settings_.lookInterval) job.wentRound = true;
+  if (!job.firstSeen && now - job.started >= settings_.emptyDwell) job.wentRound = true;
+  if (job.wentRound) sweptRound_.set(static_cast<std::size_t>(job.magazine));
+  return job.wentRound;
+}
+
+bool HarvestEngine::MapUnswept(bool parallel) const {
+  for (int magazine = 1; magazine <= kMagazines; ++magazine)
+    if (!sweptRound_.test(static_cast<std::size_t>(magazine)) &&
+        (parallel || map_.HasMagazine(magazine)))
+      return true;
+  return false;
 }
 
 }  // namespace cache

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -20,20 +21,22 @@ namespace cache {
 using namespace std::chrono_literals;
 
 struct HarvestSettings {
-  // Between two looks at one circuit's row 25. The discovery sees a header only if it looks
-  // before the next header of the magazine replaces it; a serial service sends about ten headers
-  // a second in all.
-  Time lookInterval = 50ms;
-  // A sweep backs the discovery up on one magazine and keeps only pages that stand alone in it
-  // for a while: it need not look as often.
-  Time sweepLookInterval = 200ms;
-  // How long a sweep stays on a magazine, and on one where nothing has been seen yet.
+  // Between two looks at a watching circuit's row 25. The chip keeps taking every header its
+  // circuit's pattern lets through, so each look sees the latest one: a header is seen whenever
+  // the next one it lets through comes later than this. Each pattern (any page, a magazine)
+  // starts at the shortest and is looked at less often while most looks find the header seen
+  // before, more often while many do not.
+  Time lookInterval = 20ms;
+  Time longestLookInterval = 200ms;
+  // Between two looks at a harvest circuit waiting for its page: the page's end is seen by the
+  // watches, so its own header need not be seen at once.
+  Time harvestLookInterval = 40ms;
+  // How long a sweep stays on a magazine at most (it moves on once the magazine has gone round),
+  // and on one where nothing has been seen.
   Time dwell = 3s;
   Time emptyDwell = 1s;
-  // From the moment a page is found to the moment its rows are read: a page ends with the next
-  // header (of its magazine, in parallel transmission), which on the French recording comes at
-  // most 33 packets (0.2 s) later.
-  Time settle = 300ms;
+  // How long a page found is waited on for the header that ends it before it is given up.
+  Time endWait = 5s;
   // How long a page is waited for when its period is not known yet.
   Time giveUp = 60s;
   // A harvest circuit asks for a page this long before it is expected, and looks for it from
@@ -62,23 +65,30 @@ enum class EngineState { kRunning, kPaused, kStopped };
 // bank bit does is not known. The engine never writes R0, R1 or R4 to R7, nor chapter 0, and
 // leaves the memory pointer at chapter 0 after each of its transactions.
 //
-// Circuit 1 keeps discovering: it asks for any page at all (no DO CARE set), and each time the
-// chip has taken a header it reads row 25, records the page in the service map and asks again,
-// so the next header is told from this one. It misses only headers that follow each other within
-// one look. Circuits 2 and 3 harvest: each asks for one page and subpage exactly, just before the
-// map expects it (from the service's cycle and the page's sightings in the last one, or from its
-// period before a cycle has been watched), looks for it only from then on, lets its rows come,
-// reads the chapter whole and hands it to the cache: as soon as another circuit has taken a later
-// header (a serial page ends with any header), or else once the settle time is over. A subpage
+// Watching. A circuit asked for a pattern (any page, or any page of one magazine) keeps taking
+// every header that matches, so its row 25 always describes the latest; each look reads it and
+// marks it seen (ChapterLook), so the next look tells a new header from the same one. A header is
+// seen whenever the next one the pattern lets through comes later than the look interval,
+// whatever the service's loop: the looks cannot lock onto pages the way a fixed rhythm of
+// requests can.
+//
+// Circuit 1 watches for good: any page on a service sent in serial transmission (C11), or, in
+// parallel transmission, one magazine after another, staying on a magazine while a page of it
+// waits for its end. Circuits 2 and 3 harvest: each asks for one page and subpage exactly, just
+// before the map expects it (from the service's cycle and the page's sightings in the last one, or
+// from its period before a cycle has been watched), looks for it only from then on, and reads the
+// chapter whole once the page has ended: a later header of any page in serial transmission, of its
+// own magazine in parallel transmission, seen by a look that began after the page was found. The
+// end is seen, never assumed: a page that does not end within the end wait is given up until its
+// next turn, and a page whose chapter has taken another header meanwhile is not kept. A subpage
 // not cached yet is asked for with any subcode whenever its page is due, since subpages take
 // turns. Pages never cached come first, the least often sent of those due soon first, then the
 // longest unchecked. A page not found a little after it was expected is given up until its next
-// turn. With nothing due they sweep the magazines one at a time (only the magazine's DO CARE set),
-// which misses fewer headers of a magazine on a busy service, and keep a page the sweep finds
-// that is not cached yet, when its header says erase and no header of its magazine has followed
-// it by the time its rows have come. Once the map has not grown for a whole cycle, the sweeps stop
-// and circuit 1 harvests too, until every page is cached. Chapter reads wait while the engine has
-// spent its share of the bus in the last second.
+// turn. With nothing due they sweep the magazines one at a time, watching each until it has gone
+// round, which sees headers that come too close after another magazine's for circuit 1; in serial
+// transmission a sweep keeps a page not cached yet whose header says erase (C4) once a later
+// header has ended it, if its chapter has taken nothing since. Chapter reads wait while the
+// engine has spent its share of the bus in the last second.
 //
 // The engine is scheduled, not threaded: each Step looks at the circuits that are due, each in
 // one or two bus transactions, and returns. A transaction that fails stops the engine with a
@@ -118,16 +128,22 @@ class HarvestEngine {
   static constexpr int kCircuits = kLastCircuit - kFirstCircuit + 1;
 
   struct Job {
-    enum class Kind { kNone, kDiscover, kHarvest };
+    enum class Kind { kNone, kWatch, kHarvest };
     Kind kind = Kind::kNone;
-    int magazine = 0;         // discovered
-    PageKey target;           // harvested, or found on a sweep and waited for
+    int magazine = 0;         // watched: 1-8, or 0 for any page
+    PageKey target;           // harvested, or held by a sweep until it has ended
     bool anySubpage = false;  // harvested: any subpage of the target's page is kept
     Time started{};
-    Time deadline{};  // harvested: when the page is given up
-    std::optional<Time> found;
+    Time deadline{};  // harvested: when the page is given up; watched: when the sweep moves on
+    std::optional<Time> found;  // when the target's header was seen
+    bool targetSerial = true;   // the target's header says C11
+    int begunAgain = 0;         // the target's next transmission began before its end was seen
     Time nextLook{};
     Time lastLook{};  // the latest look, or the request before any
+    // Watched: the first page seen (the pattern has gone round once it comes again), and whether
+    // it has.
+    std::optional<PageKey> firstSeen;
+    bool wentRound = false;
   };
 
   // The page a harvest circuit asks for next: when it is expected and when to give it up.
@@ -140,16 +156,17 @@ class HarvestEngine {
 
   // Each returns false when the bus failed.
   bool Advance(int circuit, Time now);
-  bool Discover(int circuit, Time now);
+  bool Watch(int circuit, Time now);
   bool Harvest(int circuit, Time now);
   bool KeepSweptPage(int circuit, Time now);
-  // Takes note of a look at a circuit, and of the header it found if any.
-  void NoteLook(Job& job, bool found, Time now);
-  // Whether the page a harvest found has had all its rows, before the settle time is over.
+  // A header of the magazine (1-8) came after `after`.
+  void NoteHeader(int magazine, Time after);
+  // Whether the page a job found has ended, by a header seen since.
   bool PageEnded(const Job& job) const;
   // Whether a transaction of this many bytes keeps the engine within its share of the bus.
   bool BusAllows(long long bytes, Time now);
   bool StartJob(int circuit, Time now);
+  bool StartWatch(int circuit, int magazine, Time now);
   // Whether a page read whole belongs to the service the map describes; a header that confirms
   // another service starts a new map and cache first (with the setting on).
   bool KeepFromThisService(const ChapterImage& image, const PageSighting& sighting, Time now);
@@ -158,10 +175,26 @@ class HarvestEngine {
   std::optional<Target> NextHarvest(Time now) const;
   // No page or subpage new to the map for a whole cycle of the service.
   bool MapSettled(Time now) const;
-  // The discovery circuit harvests too while a settled map has pages not cached yet.
-  bool DiscoveryMayHarvest(Time now) const;
+  // Most pages seen are sent in parallel transmission (C11 clear).
+  bool ParallelService() const;
+  // The magazine circuit 1 watches next: 0 for any page.
+  int DiscoveryMagazine(Time now);
+  // How often a pattern is looked at (index: the magazine watched, 0 for any page), tuned as its
+  // looks find new headers or not.
+  struct PatternPace {
+    Time interval{};
+    int looks = 0;
+    int fresh = 0;
+  };
+  static std::array<PatternPace, 9> InitialPatterns(const HarvestSettings& settings);
+  void TunePattern(int magazine, bool fresh);
+  Time LookInterval(int magazine, Time now) const;
   int NextMagazine();
-  Time DwellOn(int magazine) const;
+  // Whether a watch of a magazine has seen it go round: its first page again, a cycle of the
+  // service, or nothing at all for a while. Notes the magazine as swept round.
+  bool WentRound(Job& job, Time now);
+  // A magazine not yet watched round: of the eight, or of those the map has seen.
+  bool MapUnswept(bool anyMagazine) const;
   Job& JobOf(int circuit) { return jobs_[circuit - kFirstCircuit]; }
   void ResetJobs(Time now);
   void StopForBus(Time now);
@@ -176,15 +209,21 @@ class HarvestEngine {
   bool chipWasGone_ = false;
   std::array<Job, kCircuits> jobs_{};
   int nextMagazine_ = 1;
+  std::bitset<9> sweptRound_;  // magazines 1-8 watched round since the service began
   ServiceMap map_;
   PageCache cache_;
   ServiceWatch service_;
-  // When each page was last asked for by a harvest.
+  // When each page was last asked for by a harvest, and until when a page whose end was not seen
+  // is left alone.
   std::map<PageKey, Time> lastAsked_;
+  std::map<PageKey, Time> resting_;
   // The bus bytes spent before each step of the last second.
   std::deque<std::pair<Time, long long>> spent_;
-  // A header is known to have come after this time.
+  // A header of any magazine, and of each magazine (index 1-8), is known to have come after
+  // these times.
   Time headerAfter_{};
+  std::array<Time, 9> magazineHeaderAfter_{};
+  std::array<PatternPace, 9> patterns_{};
   bool serviceKnown_ = false;
 };
 

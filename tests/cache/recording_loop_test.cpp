@@ -36,8 +36,12 @@ TEST(RecordingLoopHarvest, NoPageCachedIsMadeOfTwoTransmissions) {
       }
     }
     EXPECT_EQ(firstJoin, "") << "a page made of two transmissions";
-    // The page the recording ends in was harvested, whole or as far as it went.
-    EXPECT_TRUE(run.engine.Cache().Latest(0x100));
+    // The page the recording ends in was harvested from its whole transmission. Played dense, the
+    // recording goes round four times a second, each page coming back before the engine could
+    // see the header that ends it: no page is proven whole, and none is kept.
+    if (play.packetsPerField <= 2) {
+      EXPECT_TRUE(run.engine.Cache().Latest(0x100));
+    }
   }
 }
 

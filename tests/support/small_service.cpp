@@ -10,7 +10,8 @@ namespace support {
 
 std::unique_ptr<source::PacketSource> SmallService(const std::vector<SmallPage>& pages,
                                                    std::string headerTemplate,
-                                                   source::WallClock wallClock) {
+                                                   source::WallClock wallClock,
+                                                   std::chrono::nanoseconds spacing) {
   std::string tti;
   for (const SmallPage& page : pages) {
     char number[16];
@@ -18,7 +19,7 @@ std::unique_ptr<source::PacketSource> SmallService(const std::vector<SmallPage>&
     tti += "PN," + std::string(number) + "\r\nSC,0000\r\nPS,8000\r\nOL,1," + page.text + "\r\n";
   }
   return source::MakeTtiSource(source::ParseTti(tti).pages, std::move(headerTemplate), "essai",
-                               std::move(wallClock));
+                               std::move(wallClock), spacing);
 }
 
 }  // namespace support

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "source/packet_source.h"
+#include "source/t42_reader.h"
 #include "source/wall_clock.h"
 
 namespace support {
@@ -17,9 +18,10 @@ struct SmallPage {
 };
 
 // A service of a few pages played as TTI pages are, under the header template given (see
-// source::ExpandHeaderTemplate), its date and clock from `wallClock`.
-std::unique_ptr<source::PacketSource> SmallService(const std::vector<SmallPage>& pages,
-                                                   std::string headerTemplate,
-                                                   source::WallClock wallClock);
+// source::ExpandHeaderTemplate), its date and clock from `wallClock`, one packet every
+// `spacing` (by default as a recording plays).
+std::unique_ptr<source::PacketSource> SmallService(
+    const std::vector<SmallPage>& pages, std::string headerTemplate, source::WallClock wallClock,
+    std::chrono::nanoseconds spacing = source::PacketSpacing(source::kDefaultPacketsPerSecond));
 
 }  // namespace support
