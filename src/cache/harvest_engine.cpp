@@ -81,7 +81,9 @@ void HarvestEngine::StopForBus(Time now) {
   stopReason_ =
       "Le décodeur ne répond plus : la réception des pages en arrière-plan est suspendue et "
       "reprendra quand il répondra de nouveau.";
-  retryAt_ = now + settings_.retryInterval;
+  // One refused byte is usually just that: the chip is asked again at the next step, and only
+  // once a second while it goes on not answering.
+  retryAt_ = now;
   // The user's next command reads whatever chapter the pointer is on: put it back at once.
   if (bus_.PointerMayBeOff()) bus_.PointAtFirstChapter();
 }
@@ -279,25 +281,25 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
     job.nextLook = now + settings_.lookInterval;
     return true;
   }
-  // The page stays in the chapter until its next transmission: a read the bus cannot take now
-  // waits.
-  if (!BusAllows(kChapterReadBytes, now)) return true;
-  ChapterImage image;
-  if (!bus_.ReadChapter(circuit, image)) return false;
-  // A header with an uncorrectable byte, or the page's next transmission begun since: the next
-  // transmission will be read cleanly.
-  const auto sighting = ReadSighting(image.status);
-  const bool asked = sighting && sighting->key == job.target;
-  if (asked && TakenSinceMarked(image.status)) {
-    // The page's next transmission has begun: its end is waited for in turn, within the same end
-    // wait.
-    ChapterLook look;
-    if (!bus_.Look(circuit, look)) return false;
+  // Row 25 alone first: a page whose next transmission has begun since is not worth reading, and
+  // its end is waited for in turn, within the same end wait.
+  ChapterLook look;
+  if (!bus_.Look(circuit, look)) return false;
+  if (look.fresh) {
     job.found = now;
     ++job.begunAgain;
     job.nextLook = now + settings_.lookInterval;
     return true;
   }
+  // The page stays in the chapter until its next transmission: a read the bus cannot take now
+  // waits.
+  if (!BusAllows(kChapterReadBytes, now)) return true;
+  ChapterImage image;
+  if (!bus_.ReadChapter(circuit, image)) return false;
+  // A header with an uncorrectable byte, or the page's next transmission begun during the read:
+  // the next transmission will be read cleanly.
+  const auto sighting = ReadSighting(image.status);
+  const bool asked = sighting && sighting->key == job.target;
   const bool whole = asked && !TakenSinceMarked(image.status);
   // Taken first: a new service found in the header starts every circuit afresh.
   const Time found = *job.found;

@@ -92,7 +92,8 @@ enum class EngineState { kRunning, kPaused, kStopped };
 //
 // The engine is scheduled, not threaded: each Step looks at the circuits that are due, each in
 // one or two bus transactions, and returns. A transaction that fails stops the engine with a
-// reason; later steps try the chip again now and then, and resume when it answers. A transaction
+// reason; the next step tries the chip again, then once a retry interval while it does not
+// answer, and the engine resumes when it does. A transaction
 // cut after it moved the memory pointer is followed at once, and then at every step until the chip
 // answers, by one that points it back at chapter 0, where the user's commands expect it.
 class HarvestEngine {

@@ -20,7 +20,6 @@ using support::BuiltServiceShape;
 // 33 pages once a loop, as the fast DVB service that showed the faults sends them.
 const std::vector<int> kThirtyThree = support::PagesOnMagazines(33, 3);
 
-
 struct ServiceCase {
   BuiltServiceShape shape;
   double loops = 3;  // the map complete within this many loops
@@ -82,8 +81,8 @@ TEST_P(AnyService, FindsEveryPageSoonAndCachesOnlyWholeTransmissions) {
         if (cached.image.rows[row * 40] != ' ') ++rowsHeld;
       if ((labels.size() != 1 || rowsHeld != shape.RowsOf(key.page)) && firstFault.empty())
         firstFault = BuiltService::Label(key.page, 0) + " at " +
-                     std::to_string(run.board.clock.Now().count() / 1'000'000) + " ms: " +
-                     std::to_string(labels.size()) + " transmissions, " +
+                     std::to_string(run.board.clock.Now().count() / 1'000'000) +
+                     " ms: " + std::to_string(labels.size()) + " transmissions, " +
                      std::to_string(rowsHeld) + " rows";
     }
   };
@@ -94,7 +93,8 @@ TEST_P(AnyService, FindsEveryPageSoonAndCachesOnlyWholeTransmissions) {
         names += " " + BuiltService::Label(page, 0).substr(1, 3);
     return names;
   };
-  const auto mapTime = std::chrono::duration_cast<std::chrono::nanoseconds>(loop * GetParam().loops);
+  const auto mapTime =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(loop * GetParam().loops);
   while (run.board.clock.Now() < mapTime && !missing().empty()) {
     run.Step();
     check();

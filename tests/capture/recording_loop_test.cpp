@@ -39,7 +39,10 @@ TEST(RecordingLoopCapture, NoVersionArchivedIsMadeOfTwoTransmissions) {
         capturetest::RunProgramWithin({"--source", recording.string(), "--puce", "--changes",
                                        "--cycles", "20", "--format", "btx", "--out", out.string()},
                                       1h);
-    ASSERT_EQ(run.status, 0) << run.err;
+    // Page 200 is alone in its magazine, sent in parallel transmission: only its own next
+    // transmission ends it, so the chip never holds it proven whole, and the capture says so.
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Jamais capturées : 200\n"), std::string::npos) << run.err;
     const auto archive = capturetest::RunFolder(out);
     const auto pages = capturetest::FilesEndingWith(archive, ".btx");
     EXPECT_FALSE(pages.empty());

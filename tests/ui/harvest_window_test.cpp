@@ -116,7 +116,9 @@ TEST_F(HarvestWindow, LiveViewingShowsACachedPageAtOnceWhileTheChipLooks) {
 
 TEST_F(HarvestWindow, PageDownShowsTheNextCachedSubpageAtOnceWhileTheChipLooksForIt) {
   Start({.live = true, .harvest = true});
-  Harvest(std::chrono::seconds(90));
+  // The weather page sends its three subpages in turn, one each time it goes out, twice a cycle:
+  // five cycles give each subpage the turns the engine needs to see it, then read it whole.
+  Harvest(std::chrono::seconds(120));
   ASSERT_EQ(form().Harvest()->Cache().Subcodes(0x102), (std::set<int>{1, 2, 3}));
   for (int key : {Qt::Key_1, Qt::Key_0, Qt::Key_2}) Key(key);
   // The weather page's first row says which subpage it is: "MÉTÉO  2/3".
