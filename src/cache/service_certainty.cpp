@@ -70,20 +70,19 @@ std::string KeyName(const PageKey& key) {
   return teletext::PageName(key.page) + subcode;
 }
 
+// "une fois", "3 fois".
+std::string Times(int count) {
+  return (count == 1 ? std::string("une") : std::to_string(count)) + " fois";
+}
+
 std::string WhyUnsettled(const MagazineCertainty& least, Time stableFor) {
   const std::string magazine = "le magazine " + std::to_string(least.magazine);
   if (least.seenOnce)
     return magazine + " n'a pas encore été vu tourner (la page " + KeyName(*least.seenOnce) +
            " n'y a été vue qu'une fois)";
-  const std::string turn = "tour de " + Seconds(*least.cycle);
-  if (least.cyclesWatched == 0)
-    return magazine + " n'a pas encore été vu tourner sans page nouvelle (" + turn +
-           ", carte inchangée depuis " + Seconds(stableFor) + ")";
-  return magazine + " n'a été vu tourner " +
-         (least.cyclesWatched == 1 ? std::string("qu'une fois")
-                                   : "que " + std::to_string(least.cyclesWatched) + " fois") +
-         " sans page nouvelle (" + turn + ", il en faut " +
-         std::to_string(ServiceCertainty::kSettledCycles) + ")";
+  return magazine + " n'a pas encore été vu tourner " + Times(ServiceCertainty::kSettledCycles) +
+         " sans page nouvelle (tour de " + Seconds(*least.cycle) + ", carte inchangée depuis " +
+         Seconds(stableFor) + ")";
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ std::string DescribeCertainty(const ServiceCertainty& certainty) {
     return "Carte du service peut-être incomplète : " + WhyUnsettled(*least, certainty.stableFor) +
            ".";
   std::string text = "Carte du service : chaque magazine vu tourner au moins " +
-                     std::to_string(least->cyclesWatched) + " fois sans page nouvelle";
+                     Times(least->cyclesWatched) + " sans page nouvelle";
   if (certainty.longestGap)
     text += " ; plus long écart entre deux en-têtes d'une page : " +
             Seconds(certainty.longestGap->gap) + " (" + KeyName(certainty.longestGap->key) + ")";

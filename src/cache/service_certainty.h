@@ -21,7 +21,9 @@ namespace cache {
 //   map last grew (a page or subpage new to it, in any magazine); none while its cycle is not
 //   known.
 // - The map is settled when every magazine seen has been watched for kSettledCycles of its
-//   cycles at least; otherwise it may be incomplete. An empty map is not settled.
+//   cycles at least: in each, every page and subpage seen has come back meanwhile, and the
+//   discovery has had whole turns of the magazine to find one more. Otherwise it may be
+//   incomplete. An empty map is not settled.
 //
 // This tells how long the map has been stable, not that the discovery behind it is right: a
 // discovery that never looks where a page is sent never sees it however long it watches, and
@@ -41,7 +43,7 @@ struct LongestGap {
 };
 
 struct ServiceCertainty {
-  static constexpr int kSettledCycles = 2;
+  static constexpr int kSettledCycles = 1;
 
   std::vector<MagazineCertainty> magazines;  // the magazines seen, in order
   Time stableFor{};                          // since the map last grew

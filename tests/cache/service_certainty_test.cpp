@@ -95,15 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         CertaintyCase{"Settled", kSteady, 60s, true, 1, 5, cache::LongestGap{{0x100, 0}, 10s},
                       "Carte du service : chaque magazine vu tourner au moins 5 fois sans page "
                       "nouvelle ; plus long écart entre deux en-têtes d'une page : 10 s (100)."},
-        CertaintyCase{
-            "GrewRecently", SteadyAnd({{{0x102, 0}, {52s, 58s}}}), 60s, false, 1, 0,
-            cache::LongestGap{{0x100, 0}, 10s},
-            "Carte du service peut-être incomplète : le magazine 1 n'a pas encore été "
-            "vu tourner sans page nouvelle (tour de 10 s, carte inchangée depuis 8,0 s)."},
-        CertaintyCase{"WatchedOneCycleOnly", SteadyAnd({{{0x201, 0}, {30s, 50s}}}), 60s, false, 2,
-                      1, cache::LongestGap{{0x201, 0}, 20s},
-                      "le magazine 2 n'a été vu tourner qu'une fois sans page nouvelle (tour de "
-                      "20 s, il en faut 2)."},
+        CertaintyCase{"GrewRecently", SteadyAnd({{{0x102, 0}, {52s, 58s}}}), 60s, false, 1, 0,
+                      cache::LongestGap{{0x100, 0}, 10s},
+                      " sans page nouvelle (tour de 10 s, carte inchangée depuis 8,0 s)."},
         // Seen once, so its magazine's cycle is unknown, however long the others have been still.
         CertaintyCase{"AMagazineSeenOnce", SteadyAnd({{{0x300, 0}, {1s}}}), 60s, false, 3, 0,
                       cache::LongestGap{{0x100, 0}, 10s},
@@ -129,5 +123,30 @@ INSTANTIATE_TEST_SUITE_P(
         CertaintyCase{
             "AnEmptyMapIsNotSettled", {}, 60s, false, 0, 0, std::nullopt, "Carte du service vide"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Magazine 2's cycle is its page 202's 20 s; its page 201, new to the map, is watched one cycle
+// fewer than needed, while magazine 1 has been watched long enough.
+TEST(ServiceCertainty, AMagazineWatchedOneCycleFewerThanNeededIsTold) {
+  constexpr int kNeeded = cache::ServiceCertainty::kSettledCycles;
+  const Time stable = kNeeded * 20s - 5s;
+  const cache::ServiceCertainty certainty = cache::JudgeServiceMap(
+      MapOf(SteadyAnd({{{0x202, 0}, Every(20s, 0s, 60s)}, {{0x201, 0}, {48s, 54s}}})),
+      48s + stable);
+  EXPECT_FALSE(certainty.Settled());
+  ASSERT_NE(certainty.LeastWatched(), nullptr);
+  EXPECT_EQ(certainty.LeastWatched()->magazine, 2);
+  EXPECT_EQ(certainty.LeastWatched()->cyclesWatched, kNeeded - 1);
+  EXPECT_EQ(certainty.magazines.front().cyclesWatched, stable / 10s) << "magazine 1";
+  const std::string text = cache::DescribeCertainty(certainty);
+  EXPECT_EQ(text.rfind("Carte du service peut-être incomplète : le magazine 2 n'a pas encore été "
+                       "vu tourner ",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(" sans page nouvelle (tour de 20 s, carte inchangée depuis " +
+                      std::to_string(stable / 1s) + " s)."),
+            std::string::npos)
+      << text;
+}
 
 }  // namespace
