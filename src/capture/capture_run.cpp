@@ -68,9 +68,9 @@ bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits
   const std::optional<Time> own = limits.sourceCycle();
   const Time cycle = own ? *own : engine_.Map().Cycle().value_or(RunLimits::kUnknownCycle);
   const bool turnsPending = !own && subpages_ && !TurnsComeRound(now);
-  const bool mapSettled = !JudgesMap() || Certainty(now).Settled();
-  if (!turnsPending && mapSettled && now - engine_.Map().LastGrowth() >= cycle &&
-      progress.expected > 0 && progress.captured == progress.expected && Missing().empty())
+  if (!turnsPending && now - engine_.Map().LastGrowth() >= cycle && progress.expected > 0 &&
+      progress.captured == progress.expected && Missing().empty() &&
+      (!JudgesMap() || Certainty(now).Settled()))
     return true;
   Time turn = lineup_ ? std::max(cycle, lineup_->wholeTurn) : cycle;
   if (turnsPending) turn = std::max(turn, RunLimits::kUnknownCycle);
