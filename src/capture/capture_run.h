@@ -28,14 +28,14 @@ struct CapturedVersion {
 // With a duration, after it; with a number of cycles, after that many of the source's cycles
 // once the source knows its cycle. Otherwise (the default end) once everything expected is
 // captured (what the map found and what the source announces) and the map has not grown for a
-// cycle, settled too when it is judged (see JudgesMap), with every subpage when asked: on a source
-// that does not know its cycle, a page seen taking turns (several subcodes, or one other than 0 for
-// less than kUnknownCycle) is waited for until its turn has come round. Or, giving up, once
-// kIdleTurns turns of the service went by without anything new seen or captured; and at `longest`
-// at the latest when given. The cycle is the source's own when it knows it, else the one its
-// sightings tell, else kUnknownCycle; a turn is the cycle, or the time the source says it takes to
-// send every page and subpage when longer, and at least kUnknownCycle while a page's turn is
-// awaited.
+// cycle, with every subpage when asked: on a source that does not know its cycle, a page seen
+// taking turns (several subcodes, or one other than 0 for less than kUnknownCycle) is waited for
+// until its turn has come round. Or, giving up, once kIdleTurns turns of the service went by
+// without anything new seen or captured; and at `longest` at the latest when given. The cycle is
+// the source's own when it knows it, else the one its sightings tell, else kUnknownCycle; a turn is
+// the cycle, or the time the source says it takes to send every page and subpage when longer, and
+// at least kUnknownCycle while a page's turn is awaited. When the map is judged (JudgesMap),
+// the default end waits for it to be settled too.
 struct RunLimits {
   static constexpr Time kUnknownCycle = std::chrono::seconds(60);
   static constexpr int kIdleTurns = 5;
