@@ -17,6 +17,7 @@ bool ServiceMap::Record(const PageSighting& sighting, Time at) {
     const Time gap = at - entry.lastSeen;
     if (gap < kSameTransmission) return false;
     entry.shortestGap = entry.shortestGap ? std::min(*entry.shortestGap, gap) : gap;
+    entry.longestGap = entry.longestGap ? std::max(*entry.longestGap, gap) : gap;
   }
   // Worked out again at most once a second: it looks at every sighting for every candidate.
   if (at >= cycleWorkedOut_ + kCycleRework) cycleKnown_ = false;

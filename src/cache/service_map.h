@@ -20,6 +20,9 @@ struct ServiceEntry {
   // at other magazines, so gaps are whole multiples of the page's period and the shortest one is
   // the best guess of it. Nothing until the page has been seen twice.
   std::optional<Time> shortestGap;
+  // The longest time between two sightings: how long the page has at worst gone unseen by the
+  // harvest before coming back.
+  std::optional<Time> longestGap;
   // The latest sightings, oldest first, at most kRecentSightings: a carousel sends its pages
   // again in the same order, so a page is expected back a service cycle after each of them.
   std::vector<Time> recent;

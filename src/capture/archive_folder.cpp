@@ -50,6 +50,7 @@ CaptureRecord EngineRecord(const CaptureRun& run, const TimeBase& times, bool su
     record.versions.push_back(
         ArchivedPageOf(version.key, version.image, times.WallOf(version.arrived)));
   record.missing = run.Missing();
+  if (run.JudgesMap()) record.certainty = run.Certainty(run.Ended());
   record.subpages = subpages;
   record.changes = changes;
   return record;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct CaptureRecord {
   std::vector<archive::ArchivedPage> versions;  // arrival order; empty without --changes
   std::vector<CutTransmission> incomplete;      // in order of arrival
   std::vector<std::string> missing;
+  // How sure the engine's map was at the end, when the pages asked for depend on it; nothing for
+  // a recording read packet by packet, which misses no page.
+  std::optional<cache::ServiceCertainty> certainty;
   bool subpages = false;
   bool changes = false;
 };

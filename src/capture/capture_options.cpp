@@ -200,7 +200,9 @@ entière l'a apportée, et celles qu'il coupe sont nommées dans service.json.
 
 Code de sortie : 0 quand tout ce qui était demandé a été capturé, 1 quand des pages (ou
 sous-pages) n'ont jamais été vues ou jamais capturées (elles sont nommées), 2 pour une
-erreur de ligne de commande, de source ou d'écriture.
+erreur de ligne de commande, de source ou d'écriture. Par la puce (--puce, --bus, le
+service de démonstration), une carte du service peut-être incomplète à la fin donne aussi 1,
+sauf si toutes les pages demandées sont nommées seules.
 )";
 }
 

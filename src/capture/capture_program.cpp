@@ -103,8 +103,8 @@ std::string Names(const std::vector<std::string>& names) {
   return text;
 }
 
-// Writes the rest of the archive of record, tells the summary (then afterSummary's notes) and
-// what is missing, and gives the exit status.
+// Writes the rest of the archive of record, tells the summary (then afterSummary's notes), how
+// sure the map is and what is missing, and gives the exit status.
 int Archive(ArchiveWriter& writer, const CaptureRecord& record, const RunProgress& done, bool fast,
             const ProgramSurroundings& surroundings, const std::function<void()>& afterSummary) {
   std::ostream& err = surroundings.err;
@@ -117,12 +117,16 @@ int Archive(ArchiveWriter& writer, const CaptureRecord& record, const RunProgres
     err << kProgram << "Aucune page n'a été reçue.\n";
     return kPagesMissing;
   }
+  const bool unsettled = record.certainty && !record.certainty->Settled();
+  if (record.certainty)
+    (unsettled ? err << kProgram : surroundings.out)
+        << cache::DescribeCertainty(*record.certainty) << '\n';
   if (!record.missing.empty())
     err << kProgram << "Jamais capturées :" << Names(record.missing) << '\n';
   if (!cut.empty())
     err << kProgram << "Jamais reçues entières (coupées par l'enregistrement) :" << Names(cut)
         << '\n';
-  return record.missing.empty() && cut.empty() ? kEverythingCaptured : kPagesMissing;
+  return record.missing.empty() && cut.empty() && !unsettled ? kEverythingCaptured : kPagesMissing;
 }
 
 // A recording read packet by packet through the full page decoder.

@@ -69,7 +69,8 @@ bool CaptureRun::DefaultEnd(const RunProgress& progress, const RunLimits& limits
   const Time cycle = own ? *own : engine_.Map().Cycle().value_or(RunLimits::kUnknownCycle);
   const bool turnsPending = !own && subpages_ && !TurnsComeRound(now);
   if (!turnsPending && now - engine_.Map().LastGrowth() >= cycle && progress.expected > 0 &&
-      progress.captured == progress.expected && Missing().empty())
+      progress.captured == progress.expected && Missing().empty() &&
+      (!JudgesMap() || Certainty(now).Settled()))
     return true;
   Time turn = lineup_ ? std::max(cycle, lineup_->wholeTurn) : cycle;
   if (turnsPending) turn = std::max(turn, RunLimits::kUnknownCycle);
@@ -174,6 +175,11 @@ std::vector<std::string> CaptureRun::Missing() const {
   for (int named : pages_.Named())
     if (!seen.contains(named)) missing.push_back(teletext::PageName(named));
   return missing;
+}
+
+cache::ServiceCertainty CaptureRun::Certainty(Time now) const {
+  return cache::JudgeServiceMap(engine_.Map(), now,
+                                [this](int page) { return pages_.Contains(page); });
 }
 
 RunProgress CaptureRun::Progress() const {

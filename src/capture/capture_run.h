@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cache/harvest_engine.h"
+#include "cache/service_certainty.h"
 #include "capture/page_list.h"
 #include "source/packet_source.h"
 
@@ -33,7 +34,8 @@ struct CapturedVersion {
 // without anything new seen or captured; and at `longest` at the latest when given. The cycle is
 // the source's own when it knows it, else the one its sightings tell, else kUnknownCycle; a turn is
 // the cycle, or the time the source says it takes to send every page and subpage when longer, and
-// at least kUnknownCycle while a page's turn is awaited.
+// at least kUnknownCycle while a page's turn is awaited. When the map is judged (JudgesMap),
+// the default end waits for it to be settled too.
 struct RunLimits {
   static constexpr Time kUnknownCycle = std::chrono::seconds(60);
   static constexpr int kIdleTurns = 5;
@@ -87,6 +89,11 @@ class CaptureRun {
   // What was asked for and never captured, for the user: "102", "102/0003".
   std::vector<std::string> Missing() const;
   RunProgress Progress() const;
+  // Whether the pages asked for depend on the map holding every page: not when they are all
+  // named alone.
+  bool JudgesMap() const { return !pages_.OnlyNamed(); }
+  // How sure the map is at `now`, on the pages asked for.
+  cache::ServiceCertainty Certainty(Time now) const;
 
  private:
   bool Asked(const cache::PageKey& key) const { return pages_.Contains(key.page); }

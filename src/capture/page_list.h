@@ -20,6 +20,8 @@ class PageList {
   static std::optional<PageList> Parse(std::string_view text, std::string& error);
 
   bool Everything() const { return ranges_.empty(); }
+  // Only pages named alone: each is captured or missing, whatever else the service carries.
+  bool OnlyNamed() const { return !Everything() && ranges_.size() == named_.size(); }
   // Whether a page, its digits as the header sends them (0x100-0x8FF), is asked for.
   bool Contains(int page) const;
   // The pages named alone, as the header sends them (0x100 for 100), in the order given.

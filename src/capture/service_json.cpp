@@ -13,6 +13,41 @@ std::string Hex(int value, int digits) {
   return text;
 }
 
+std::string Seconds(cache::Time time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", std::chrono::duration<double>(time).count());
+  return text;
+}
+
+std::string KeyJson(const cache::PageKey& key) {
+  return "{\"page\": \"" + teletext::PageName(key.page) + "\", \"subcode\": \"" +
+         Hex(key.subcode, 4) + "\"";
+}
+
+// How sure the map was: its judgement, how long it had been stable, the longest gap of a page
+// and each magazine's cycle (null while not known), the cycles watched, and a page seen once.
+std::string CertaintyJson(const cache::ServiceCertainty& certainty) {
+  std::string json =
+      "{\n    \"settled\": " + std::string(certainty.Settled() ? "true" : "false") +
+      ",\n    \"cyclesNeeded\": " + std::to_string(cache::ServiceCertainty::kSettledCycles) +
+      ",\n    \"stableSeconds\": " + Seconds(certainty.stableFor) + ",\n    \"longestGap\": ";
+  json += certainty.longestGap ? KeyJson(certainty.longestGap->key) +
+                                     ", \"seconds\": " + Seconds(certainty.longestGap->gap) + "}"
+                               : "null";
+  json += ",\n    \"magazines\": [";
+  bool first = true;
+  for (const cache::MagazineCertainty& magazine : certainty.magazines) {
+    json += std::string(first ? "" : ",") +
+            "\n      {\"magazine\": " + std::to_string(magazine.magazine) +
+            ", \"cycleSeconds\": " + (magazine.cycle ? Seconds(*magazine.cycle) : "null") +
+            ", \"cyclesWatched\": " + std::to_string(magazine.cyclesWatched) +
+            ", \"seenOnce\": " + (magazine.seenOnce ? KeyJson(*magazine.seenOnce) + "}" : "null") +
+            "}";
+    first = false;
+  }
+  return json + (first ? "" : "\n    ") + "]\n  }";
+}
+
 }  // namespace
 
 std::string JsonString(const std::string& text) {
@@ -82,7 +117,9 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
             IsoTime(record.times.WallOf(cut.last)) + "\"}";
     first = false;
   }
-  return json + (first ? "" : "\n  ") + "]\n}\n";
+  json += std::string(first ? "" : "\n  ") + "]";
+  if (record.certainty) json += ",\n  \"serviceMap\": " + CertaintyJson(*record.certainty);
+  return json + "\n}\n";
 }
 
 }  // namespace capture

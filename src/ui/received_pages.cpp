@@ -1,6 +1,7 @@
 #include "ui/received_pages.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 #include <map>
 
 #include "broadcast/page_decoder.h"
+#include "cache/service_certainty.h"
 #include "teletext/national_sets.h"
 #include "teletext/page_number.h"
 
@@ -69,21 +71,27 @@ void AddSubpage(ListedPage& line, cache::Time age, int nationalOption) {
 
 PageListing HarvestListing(const cache::HarvestEngine& engine, std::function<cache::Time()> now) {
   return [&engine, now = std::move(now)] {
-    std::map<int, ListedPage> lines;
+    MapListing listing;
     const cache::Time at = now();
     for (const auto& [key, entry] : engine.Map().Entries())
-      AddSubpage(lines[key.page], at - entry.lastSeen, entry.nationalOption);
-    return lines;
+      AddSubpage(listing.pages[key.page], at - entry.lastSeen, entry.nationalOption);
+    listing.certainty =
+        QString::fromStdString(cache::DescribeCertainty(cache::JudgeServiceMap(engine.Map(), at)));
+    return listing;
   };
 }
 
 PageListing BroadcastListing(const broadcast::PageDecoder& decoder) {
   return [&decoder] {
-    std::map<int, ListedPage> lines;
+    MapListing listing;
     const std::chrono::nanoseconds latest = decoder.Cache().LatestSighting();
     for (const auto& [key, cached] : decoder.Cache().Pages())
-      AddSubpage(lines[key.page], latest - cached.seen.last, cached.latest.header.nationalOption);
-    return lines;
+      AddSubpage(listing.pages[key.page], latest - cached.seen.last,
+                 cached.latest.header.nationalOption);
+    listing.certainty = QStringLiteral(
+        "Carte de la télévision à côté du décodeur : elle lit chaque paquet reçu, aucune page "
+        "reçue ne lui échappe.");
+    return listing;
   };
 }
 
@@ -99,8 +107,12 @@ ReceivedPages::ReceivedPages(PageListing listing, teletext::Region region, QWidg
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->horizontalHeader()->setStretchLastSection(true);
+  certainty_ = new QLabel(this);
+  certainty_->setObjectName(QStringLiteral("MapCertainty"));
+  certainty_->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
+  layout->addWidget(certainty_);
   resize(460, 420);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
     if (onShowPage) onShowPage(table_->item(row, 0)->data(Qt::UserRole).toInt());
@@ -113,10 +125,10 @@ ReceivedPages::ReceivedPages(PageListing listing, teletext::Region region, QWidg
 }
 
 void ReceivedPages::Refresh() {
-  const std::map<int, ListedPage> lines = listing_();
-  table_->setRowCount(static_cast<int>(lines.size()));
+  const MapListing listing = listing_();
+  table_->setRowCount(static_cast<int>(listing.pages.size()));
   int row = 0;
-  for (const auto& [page, line] : lines) {
+  for (const auto& [page, line] : listing.pages) {
     auto* number = new QTableWidgetItem(QString::fromStdString(teletext::PageName(page)));
     number->setData(Qt::UserRole, page);
     table_->setItem(row, 0, number);
@@ -127,6 +139,7 @@ void ReceivedPages::Refresh() {
         new QTableWidgetItem(SubsetLabel(teletext::SubsetFor(line.nationalOption, region_))));
     ++row;
   }
+  certainty_->setText(listing.certainty);
 }
 
 }  // namespace ui

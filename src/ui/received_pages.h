@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <map>
 
@@ -11,6 +12,7 @@ namespace broadcast {
 class PageDecoder;
 }
 
+class QLabel;
 class QTableWidget;
 class QTimer;
 
@@ -22,18 +24,23 @@ struct ListedPage {
   cache::Time age{};  // since it was last seen
   int nationalOption = 0;
 };
-// Every page of a map (0x100-0x8FF), as it is now.
-using PageListing = std::function<std::map<int, ListedPage>()>;
+// A map of the service as it is now: every page (0x100-0x8FF), and how sure the map is, for the
+// user.
+struct MapListing {
+  std::map<int, ListedPage> pages;
+  QString certainty;
+};
+using PageListing = std::function<MapListing()>;
 
-// The map the page harvest has built, its ages on the window's clock.
+// The map the page harvest has built, its ages and how sure it is on the window's clock.
 PageListing HarvestListing(const cache::HarvestEngine& engine, std::function<cache::Time()> now);
 // The map of the full page decoder, which outlives the listing: its ages are told from the
-// latest transmission it has received.
+// latest transmission it has received. It reads every packet received, so it misses no page.
 PageListing BroadcastListing(const broadcast::PageDecoder& decoder);
 
 // "Pages reçues": a map of the service, one line per page (its subpages seen, when last seen, its
-// national set), refreshed every second while open. A double-click asks the window to show that
-// page.
+// national set) and a line under them saying how sure the map is, refreshed every second while
+// open. A double-click asks the window to show that page.
 class ReceivedPages : public QDialog {
   Q_OBJECT
 
@@ -46,11 +53,13 @@ class ReceivedPages : public QDialog {
   // Rebuilds the list from the map as it is now.
   void Refresh();
   QTableWidget* Table() const { return table_; }
+  QLabel* Certainty() const { return certainty_; }
 
  private:
   PageListing listing_;
   teletext::Region region_;
   QTableWidget* table_;
+  QLabel* certainty_;
   QTimer* refresh_;
 };
 

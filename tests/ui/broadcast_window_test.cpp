@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
@@ -152,6 +153,8 @@ TEST_F(BroadcastBeside, PagesRecuesListsTheDecodersPagesBeforeAnyHarvestAndShows
   for (int row = 0; row < list->Table()->rowCount(); ++row)
     if (list->Table()->item(row, 0)->data(Qt::UserRole).toInt() == kHeaderPage) row406 = row;
   ASSERT_GE(row406, 0) << "page 406 is listed";
+  EXPECT_TRUE(list->Certainty()->text().contains(QStringLiteral("chaque paquet reçu")))
+      << "the television reads every packet: its map misses nothing received";
 
   emit list->Table()->cellDoubleClicked(row406, 0);
   EXPECT_EQ(uitest::Find<ui::PageBox>(form, "SpinEdit1")->Value(), kPage);

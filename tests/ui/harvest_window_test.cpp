@@ -2,6 +2,7 @@
 // emulated chip fed by the demo service, with time moved by hand.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -91,6 +92,25 @@ TEST_F(HarvestWindow, ListsTheServiceAndShowsAPageFromTheCache) {
   Trigger(form(), "Apropos1");
   ASSERT_FALSE(window.dialogs.informations.empty());
   EXPECT_TRUE(window.dialogs.informations.back().contains("Mémoire du service : "));
+}
+
+TEST_F(HarvestWindow, ReceivedPagesSaysHowSureTheMapIs) {
+  Start({.harvest = true});
+  // Less than one turn of the demo's 24 s carousel: pages seen once.
+  Harvest(std::chrono::seconds(10));
+  Trigger(form(), "Pagesreues1");
+  auto* dialog = form().findChild<ui::ReceivedPages*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Certainty(), dialog->findChild<QLabel*>("MapCertainty"));
+  EXPECT_TRUE(dialog->Certainty()->text().startsWith(
+      QStringLiteral("Carte du service peut-être incomplète : le magazine ")))
+      << dialog->Certainty()->text().toStdString();
+  // Every page of the demo has come round since the last one was found.
+  Harvest(std::chrono::seconds(120));
+  dialog->Refresh();
+  EXPECT_TRUE(dialog->Certainty()->text().startsWith(
+      QStringLiteral("Carte du service : chaque magazine vu tourner au moins ")))
+      << dialog->Certainty()->text().toStdString();
 }
 
 TEST_F(HarvestWindow, LiveViewingShowsACachedPageAtOnceWhileTheChipLooks) {
