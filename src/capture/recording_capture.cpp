@@ -223,10 +223,14 @@ CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limi
 std::vector<std::string> OnlyCut(const CaptureRecord& record) {
   std::vector<std::string> names;
   std::set<int> wholePages;
+  // Only transmissions the source cut: a page the chip path saw but never read is missing, not
+  // cut.
+  std::set<cache::PageKey> cut;
+  for (const CutTransmission& transmission : record.incomplete) cut.insert(transmission.key);
   for (const ServiceSubpage& entry : record.service)
     if (entry.receptions > 0) wholePages.insert(entry.key.page);
   for (const ServiceSubpage& entry : record.service) {
-    if (entry.receptions > 0) continue;
+    if (entry.receptions > 0 || !cut.contains(entry.key)) continue;
     if (record.subpages) {
       char subcode[8];
       std::snprintf(subcode, sizeof subcode, "/%04X", entry.key.subcode & 0xFFFF);

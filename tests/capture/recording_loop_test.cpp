@@ -43,6 +43,7 @@ TEST(RecordingLoopCapture, NoVersionArchivedIsMadeOfTwoTransmissions) {
     // transmission ends it, so the chip never holds it proven whole, and the capture says so.
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("Jamais capturées : 200\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("coupées"), std::string::npos) << run.err;
     const auto archive = capturetest::RunFolder(out);
     const auto pages = capturetest::FilesEndingWith(archive, ".btx");
     EXPECT_FALSE(pages.empty());
