@@ -172,17 +172,18 @@ Time HarvestEngine::LookInterval(int magazine, Time now) const {
 }
 
 void HarvestEngine::TunePattern(int magazine, bool fresh) {
-  constexpr int kLooksPerTuning = 20;
+  constexpr int kLooksPerTuning = 10;
   PatternPace& pattern = patterns_[static_cast<std::size_t>(magazine)];
   ++pattern.looks;
   if (fresh) ++pattern.fresh;
   if (pattern.looks < kLooksPerTuning) return;
-  // About three looks a header: a pattern whose header changes at most looks may be missing some.
+  // Two to five looks a header: a pattern whose header changes at most looks may be missing some,
+  // one that rarely changes costs the bus for nothing.
   const double share = static_cast<double>(pattern.fresh) / pattern.looks;
   if (share > 0.5)
     pattern.interval = std::max(settings_.lookInterval, pattern.interval / 2);
-  else if (share < 0.25)
-    pattern.interval = std::min(settings_.longestLookInterval, pattern.interval * 4 / 3);
+  else if (share < 0.2)
+    pattern.interval = std::min(settings_.longestLookInterval, pattern.interval * 2);
   pattern.looks = pattern.fresh = 0;
 }
 
@@ -286,6 +287,10 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   ChapterLook look;
   if (!bus_.Look(circuit, look)) return false;
   if (look.fresh) {
+    // Without erase (C4) the chip lays the new transmission's rows over the old ones: asked
+    // afresh, the circuit clears the chapter for the next one.
+    const auto again = ReadSighting(look.status);
+    if (!again || !again->Control(4)) return StartJob(circuit, now);
     job.found = now;
     ++job.begunAgain;
     job.nextLook = now + settings_.lookInterval;

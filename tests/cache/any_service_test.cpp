@@ -57,10 +57,11 @@ const ServiceCase kServices[] = {
       .pages = support::PagesOnMagazines(100, 4),
       .packetsPerField = 2,
       .rows = {23, 5, 14}}},
-    {{.name = "no erase: rows stay from the transmission before",
+    {{.name = "no erase, half the rows every other loop",
       .pages = kThirtyThree,
       .packetsPerField = 12,
-      .erase = false}},
+      .erase = false,
+      .halfRowsOnOddLoops = true}},
 };
 
 class AnyService : public testing::TestWithParam<ServiceCase> {};
@@ -79,11 +80,14 @@ TEST_P(AnyService, FindsEveryPageSoonAndCachesOnlyWholeTransmissions) {
       int rowsHeld = 0;
       for (int row = 1; row <= 23; ++row)
         if (cached.image.rows[row * 40] != ' ') ++rowsHeld;
-      if ((labels.size() != 1 || rowsHeld != shape.RowsOf(key.page)) && firstFault.empty())
-        firstFault = BuiltService::Label(key.page, 0) + " at " +
-                     std::to_string(run.board.clock.Now().count() / 1'000'000) +
-                     " ms: " + std::to_string(labels.size()) + " transmissions, " +
-                     std::to_string(rowsHeld) + " rows";
+      // "p1A3 t04": the loop it went out in.
+      const int sentIn = labels.size() == 1 ? std::stoi(labels.begin()->substr(6)) : -1;
+      if ((labels.size() != 1 || rowsHeld != shape.RowsOf(key.page, sentIn)) && firstFault.empty())
+        firstFault = BuiltService::Label(key.page, 0).substr(0, 4) + " at " +
+                     std::to_string(run.board.clock.Now().count() / 1'000'000) + " ms: rows of " +
+                     (labels.empty() ? std::string("no transmission")
+                                     : *labels.begin() + " to " + *labels.rbegin()) +
+                     ", " + std::to_string(rowsHeld) + " rows";
     }
   };
   const auto missing = [&] {

@@ -38,10 +38,11 @@ std::string BuiltService::Label(int page, int loop) {
   return label;
 }
 
-int BuiltService::RowsOf(int page) const {
+int BuiltService::RowsOf(int page, int loop) const {
   const auto at = std::find(shape_.pages.begin(), shape_.pages.end(), page);
   const auto index = static_cast<std::size_t>(at - shape_.pages.begin());
-  return std::clamp(shape_.rows[index % shape_.rows.size()], 1, 23);
+  const int rows = std::clamp(shape_.rows[index % shape_.rows.size()], 1, 23);
+  return shape_.halfRowsOnOddLoops && loop % 2 == 1 ? (rows + 1) / 2 : rows;
 }
 
 std::chrono::nanoseconds BuiltService::Spacing() const {
@@ -65,7 +66,7 @@ std::vector<teletext::Packet> BuiltService::LoopPackets(int loop) const {
                                           .erase = shape_.erase,
                                           .serial = !shape_.parallel},
                                          label));
-    for (int row = 1; row <= RowsOf(page); ++row) {
+    for (int row = 1; row <= RowsOf(page, loop); ++row) {
       char text[32];
       std::snprintf(text, sizeof text, "%s r%d", label.c_str(), row);
       queue.push_back(teletext::MakeRow(magazine, row, text));
@@ -79,6 +80,9 @@ std::vector<teletext::Packet> BuiltService::LoopPackets(int loop) const {
     if (packets.size() == before) break;
   }
   for (int i = 0; i < shape_.padding; ++i) packets.push_back(teletext::MakeRow(1, kPaddingRow, ""));
+  // Loops that send fewer rows take as long as the first: the service's cycle stays one length.
+  while (loopPackets_ != 0 && packets.size() < loopPackets_)
+    packets.push_back(teletext::MakeRow(1, kPaddingRow, ""));
   return packets;
 }
 

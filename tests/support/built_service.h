@@ -23,6 +23,9 @@ struct BuiltServiceShape {
   // Rows of each page in turn (1-23), round the list: short pages bring headers close together.
   std::vector<int> rows = {23};
   bool erase = true;  // C4 on every header
+  // Every other loop (the odd ones) sends only the first half of each page's rows: without erase,
+  // a television keeps the other half from the loop before.
+  bool halfRowsOnOddLoops = false;
   // Packets that carry nothing for a Level 1 chip (X/31) after the pages, to give the loop the
   // length wanted: with a whole number of fields, the loop is a multiple of 20 ms.
   int padding = 0;
@@ -47,8 +50,8 @@ class BuiltService : public source::PacketSource {
   // The packets of one loop, as they go out.
   std::size_t PacketsPerLoop() const { return loopPackets_; }
   std::chrono::nanoseconds Spacing() const;
-  // How many rows each transmission of the page sends (rows 1 to that).
-  int RowsOf(int page) const;
+  // How many rows the page's transmission in that loop sends (rows 1 to that).
+  int RowsOf(int page, int loop) const;
   // A transmission's label, as its rows carry it.
   static std::string Label(int page, int loop);
 
