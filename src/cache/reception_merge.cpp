@@ -24,23 +24,25 @@ bool ValidStatus(std::uint8_t byte) {
   return byte <= 0x0F;
 }
 
-// The value most of the bytes agree on, the newest first among equal counts; bytes not valid
-// get no vote, and the fallback stands when none is.
+// The value most of the bytes agree on; among equal counts the value kept so far, so that a
+// wrong byte in the second reading does not stand until a third one comes, then the newest.
+// Bytes not valid get no vote, and the fallback stands when none is.
 template <typename Valid>
 std::uint8_t Vote(const std::array<std::uint8_t, ReceptionMerge::kKept>& newestFirst, int count,
-                  Valid valid, std::uint8_t fallback) {
+                  Valid valid, std::uint8_t kept, std::uint8_t fallback) {
   std::uint8_t winner = fallback;
   int best = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t byte = newestFirst[i];
-    if (!valid(byte)) continue;
-    const int votes = static_cast<int>(
-        std::count(newestFirst.begin(), newestFirst.begin() + count, byte));
+  const auto consider = [&](std::uint8_t byte) {
+    if (!valid(byte)) return;
+    const int votes =
+        static_cast<int>(std::count(newestFirst.begin(), newestFirst.begin() + count, byte));
     if (votes > best) {
       best = votes;
       winner = byte;
     }
-  }
+  };
+  consider(kept);
+  for (int i = 0; i < count; ++i) consider(newestFirst[i]);
   return winner;
 }
 
@@ -88,8 +90,9 @@ bool ReceptionMerge::IsNewText(const ChapterImage& reception) const {
 bool ReceptionMerge::ConfirmedChange(const ChapterImage& before) const {
   for (int i = kRowBytes; i < kChapterTextBytes; ++i) {
     if (merged_.rows[i] == before.rows[i]) continue;
-    const auto agreeing = std::count_if(receptions_.begin(), receptions_.end() - 1,
-                                        [&](const ChapterImage& r) { return r.rows[i] == before.rows[i]; });
+    const auto agreeing =
+        std::count_if(receptions_.begin(), receptions_.end() - 1,
+                      [&](const ChapterImage& r) { return r.rows[i] == before.rows[i]; });
     if (agreeing >= 2) return true;
   }
   return false;
@@ -102,16 +105,17 @@ void ReceptionMerge::Merge() {
   const auto gather = [&](auto byteOf) {
     for (int r = 0; r < count; ++r) bytes[r] = byteOf(receptions_[receptions_.size() - 1 - r]);
   };
+  const ChapterImage kept = merged_;
   merged_ = latest;
   for (int i = kRowBytes; i < kChapterTextBytes; ++i) {
     gather([i](const ChapterImage& r) { return r.rows[i]; });
     // Bit 7 set where the chip stores it clear: bit 7 alone was flipped, unless several were.
-    merged_.rows[i] =
-        Vote(bytes, count, ValidCharacter, static_cast<std::uint8_t>(latest.rows[i] & 0x7F));
+    merged_.rows[i] = Vote(bytes, count, ValidCharacter, kept.rows[i],
+                           static_cast<std::uint8_t>(latest.rows[i] & 0x7F));
   }
   for (int i = 0; i < kStatusPageBytes; ++i) {
     gather([i](const ChapterImage& r) { return r.status[i]; });
-    merged_.status[i] = Vote(bytes, count, ValidStatus, latest.status[i]);
+    merged_.status[i] = Vote(bytes, count, ValidStatus, kept.status[i], latest.status[i]);
   }
 }
 
