@@ -72,11 +72,12 @@ TEST_P(ReceptionMerge, KeepsWhatMostReceptionsReadAndCountsOnlyChangedTexts) {
   const cache::CachedPage& page = *cache.Find(kKey);
   EXPECT_EQ(versions, c.versions);
   for (int row = 1; row < 24; ++row)
-    EXPECT_EQ(std::string(page.image.rows.begin() + row * 40, page.image.rows.begin() + row * 40 + 40),
-              std::string(c.kept.rows.begin() + row * 40, c.kept.rows.begin() + row * 40 + 40))
+    EXPECT_EQ(
+        std::string(page.image.rows.begin() + row * 40, page.image.rows.begin() + row * 40 + 40),
+        std::string(c.kept.rows.begin() + row * 40, c.kept.rows.begin() + row * 40 + 40))
         << "row " << row;
-  EXPECT_TRUE(std::equal(page.image.status.begin(), page.image.status.begin() + 8,
-                         c.kept.status.begin()));
+  EXPECT_TRUE(
+      std::equal(page.image.status.begin(), page.image.status.begin() + 8, c.kept.status.begin()));
   EXPECT_EQ(cache.CorrectedBytes(), c.corrected);
   EXPECT_EQ(page.receptions, static_cast<int>(c.receptions.size()));
   EXPECT_EQ(page.lastReceived, t);
@@ -132,11 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
              {1, 1, 2, 2, 2},
              kChanged,
              1},
-        Case{"TheOldTextAgainIsANewVersionToo",
-             {kFirst, kChanged, kFirst},
-             {1, 2, 3},
-             kFirst,
-             0},
+        Case{"TheOldTextAgainIsANewVersionToo", {kFirst, kChanged, kFirst}, {1, 2, 3}, kFirst, 0},
         Case{"NoiseAloneNeverMakesANewVersion",
              {kFirst, Flipped(kFirst, HeavyNoise(0)), Flipped(kFirst, HeavyNoise(1)), kFirst,
               Flipped(kFirst, HeavyNoise(2)), Flipped(kFirst, HeavyNoise(3)),
