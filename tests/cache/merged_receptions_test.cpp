@@ -14,8 +14,8 @@ namespace {
 using cachetest::FrenchServiceTest;
 
 TEST_F(FrenchServiceTest, MergingLeavesAHundredthOfTheBytesOneReadingGetsWrongOnPagesReadThrice) {
-  const support::MergeTrial trial{
-      [&] { return std::move(source::OpenSource(path_).source); }, cycle_, &texts_};
+  const support::MergeTrial trial{[&] { return std::move(source::OpenSource(path_).source); },
+                                  cycle_, &texts_};
   support::MergedReadings figures;
   for (const std::uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
     figures += support::MeasureMerging(trial, seed);
