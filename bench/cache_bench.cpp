@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "support/broadcast_pages.h"
 #include "support/bus_bit_counter.h"
 #include "support/files.h"
+#include "support/held_texts.h"
+#include "support/merged_readings.h"
 #include "support/test_data.h"
 #include "teletext/page_number.h"
 
@@ -133,6 +136,9 @@ struct Figures {
   double peerPages = 0;
   double engineCyclesOverPeerPages = 0;
   long long memoryBytes = 0;
+  // Under a bus flipping one byte read in a hundred, for 10 cycles: only on a recording, whose
+  // packets give each page's texts.
+  std::optional<support::MergedReadings> merging;
 };
 
 std::map<std::string, Figures>& Results() {
@@ -224,6 +230,13 @@ void FrenchRecording(benchmark::State& run) {
   for (const auto& page : support::AssemblePages(packets))
     service.pages.insert({page.number, page.subcode});
   Report(run, service);
+
+  const auto texts = support::HeldTexts(packets);
+  support::MergedReadings merging;
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u})
+    merging += support::MeasureMerging({service.open, service.cycle, &texts}, seed);
+  run.counters["merged_wrong_share"] = merging.Share();
+  Results()[service.name].merging = merging;
 }
 BENCHMARK(FrenchRecording)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -258,6 +271,11 @@ void PrintGoals() {
               << "  bus load while harvesting: " << f.busLoad << ", busiest second "
               << f.peakBusLoad << " (goal: within 0.5)\n"
               << "  engine memory with everything cached: " << f.memoryBytes << " bytes\n";
+    if (f.merging)
+      std::cout << "  wrong bytes after merging / one reading, 1 % of bytes read flipped, 10 "
+                   "cycles: "
+                << f.merging->Share() << " (goal: within 0.01); on the pages read three times "
+                << "of one version: " << f.merging->ThriceShare() << "\n";
   }
 }
 

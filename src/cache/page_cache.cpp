@@ -1,33 +1,27 @@
 #include "cache/page_cache.h"
 
-#include <algorithm>
-
 namespace cache {
-namespace {
-
-constexpr int kRowBytes = 40;
-
-bool SameText(const ChapterImage& a, const ChapterImage& b) {
-  return std::equal(a.rows.begin() + kRowBytes, a.rows.end(), b.rows.begin() + kRowBytes);
-}
-
-}  // namespace
 
 bool PageCache::Store(const PageKey& key, const ChapterImage& image, Time arrived) {
   auto [it, added] = pages_.try_emplace(key);
   CachedPage& page = it->second;
   page.lastReceived = arrived;
+  bool changed = true;
   if (added) {
-    page.image = image;
+    merges_.insert_or_assign(key, ReceptionMerge(image));
     page.arrived = arrived;
-    return true;
+  } else {
+    ++page.receptions;
+    changed = merges_.at(key).Add(image) == ReceptionMerge::Outcome::kNewVersion;
+    if (changed) {
+      page.arrived = arrived;
+      ++page.version;
+    }
   }
-  ++page.receptions;
-  if (SameText(page.image, image)) return false;
-  page.image = image;
-  page.arrived = arrived;
-  ++page.version;
-  return true;
+  const ReceptionMerge& merge = merges_.at(key);
+  page.image = merge.Merged();
+  correctedBytes_ += merge.CorrectedInLatest();
+  return changed;
 }
 
 const CachedPage* PageCache::Find(const PageKey& key) const {
@@ -40,6 +34,11 @@ const CachedPage* PageCache::Latest(int page) const {
   for (auto it = pages_.lower_bound({page, 0}); it != pages_.end() && it->first.page == page; ++it)
     if (!latest || it->second.arrived > latest->arrived) latest = &it->second;
   return latest;
+}
+
+const ChapterImage* PageCache::LatestReception(const PageKey& key) const {
+  const auto it = merges_.find(key);
+  return it == merges_.end() ? nullptr : &it->second.Latest();
 }
 
 std::set<int> PageCache::Subcodes(int page) const {

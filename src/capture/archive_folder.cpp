@@ -51,6 +51,7 @@ CaptureRecord EngineRecord(const CaptureRun& run, const TimeBase& times, bool su
         ArchivedPageOf(version.key, version.image, times.WallOf(version.arrived)));
   record.missing = run.Missing();
   if (run.JudgesMap()) record.certainty = run.Certainty(run.Ended());
+  record.correctedBytes = cache.CorrectedBytes();
   record.subpages = subpages;
   record.changes = changes;
   return record;

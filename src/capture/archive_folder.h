@@ -49,6 +49,9 @@ struct CaptureRecord {
   // How sure the engine's map was at the end, when the pages asked for depend on it; nothing for
   // a recording read packet by packet, which misses no page.
   std::optional<cache::ServiceCertainty> certainty;
+  // The bytes the page cache set right by merging receptions: the engine's capture only, the
+  // full page decoder reading no bus.
+  std::optional<long long> correctedBytes;
   bool subpages = false;
   bool changes = false;
 };

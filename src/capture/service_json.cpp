@@ -71,7 +71,10 @@ std::string JsonString(const std::string& text) {
 std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
   std::string json = "{\n  \"source\": " + JsonString(record.source) + ",\n  \"started\": \"" +
                      IsoTime(record.times.WallOf(record.started)) + "\",\n  \"ended\": \"" +
-                     IsoTime(record.times.WallOf(record.ended)) + "\",\n  \"pages\": [";
+                     IsoTime(record.times.WallOf(record.ended)) + "\",\n";
+  if (record.correctedBytes)
+    json += "  \"correctedBytes\": " + std::to_string(*record.correctedBytes) + ",\n";
+  json += "  \"pages\": [";
   int page = -1;
   for (const ServiceSubpage& entry : record.service) {
     const cache::PageKey& key = entry.key;

@@ -89,12 +89,14 @@ QString ServiceMemory::Counters() const {
   }
   return QStringLiteral(
              "\n\nMémoire du service : %1 pages, %2 sous-pages, %3 versions, %4 octets "
-             "lus et écrits sur le bus ; %5 pages et sous-pages vues.")
+             "lus et écrits sur le bus ; %5 pages et sous-pages vues ; %6 octets corrigés en "
+             "recoupant les réceptions.")
              .arg(pages.size())
              .arg(harvest_->Cache().Pages().size())
              .arg(versions)
              .arg(harvest_->BusBytes())
-             .arg(harvest_->Map().Entries().size()) +
+             .arg(harvest_->Map().Entries().size())
+             .arg(harvest_->Cache().CorrectedBytes()) +
          (harvest_->State() == cache::EngineState::kStopped
               ? QStringLiteral("\n") + QString::fromStdString(harvest_->StopReason())
               : QString());

@@ -4,72 +4,18 @@
 
 #include <algorithm>
 #include <iostream>
-#include <map>
 #include <set>
 
 #include "engine_run.h"
+#include "french_service.h"
 #include "source/open_source.h"
-#include "source/t42_reader.h"
-#include "support/broadcast_pages.h"
-#include "support/files.h"
-#include "support/recorded_data_test.h"
-#include "teletext/t42_packet.h"
 
 namespace {
 
 using cache::PageKey;
 using cachetest::EngineRun;
-
-const std::chrono::nanoseconds kSpacing = source::PacketSpacing(source::kDefaultPacketsPerSecond);
-
-class FrenchServiceTest : public support::RecordedDataTest {
- protected:
-  void SetUp() override {
-    RecordedDataTest::SetUp();
-    if (IsSkipped()) return;
-    path_ = DataDir() / "t42/arte-tnt-fr.t42";
-    const auto packets = source::ReadT42(support::ReadAll(path_), kSpacing);
-    cycle_ = kSpacing * static_cast<std::int64_t>(packets.size());
-    pages_ = support::AssemblePages(packets);
-    // Live pages (subtitles, news) change between transmissions: the cache may hold any
-    // transmission's text, so every version a decoder could have held at some header counts.
-    for (std::size_t end = 1; end <= packets.size(); ++end) {
-      if (end < packets.size() && !IsHeader(packets[end - 1])) continue;
-      const std::vector<teletext::Packet> prefix(packets.begin(), packets.begin() + end);
-      for (const auto& page : support::AssemblePages(prefix))
-        versions_[{page.number, page.subcode}].insert(TextRows(page.bytes.data()));
-    }
-    // A decoder asked for a page just before it comes holds that one transmission alone, from
-    // spaces. The recording plays in a loop, so the transmission its end cuts goes on with the
-    // rows its start begins with.
-    std::vector<teletext::Packet> looped = packets;
-    looped.insert(looped.end(), packets.begin(), packets.end());
-    for (std::size_t start = 0; start < packets.size(); ++start) {
-      if (!IsHeader(looped[start])) continue;
-      std::size_t end = start + 1;
-      while (end < looped.size() && !IsHeader(looped[end])) ++end;
-      if (end == looped.size()) continue;
-      const std::vector<teletext::Packet> transmission(looped.begin() + start,
-                                                       looped.begin() + end + 1);
-      for (const auto& page : support::AssemblePages(transmission))
-        versions_[{page.number, page.subcode}].insert(TextRows(page.bytes.data()));
-    }
-  }
-
-  static bool IsHeader(const teletext::Packet& packet) {
-    const auto address = teletext::DecodeAddress(packet);
-    return address && address->row == 0;
-  }
-
-  static std::string TextRows(const std::uint8_t* rows) {
-    return std::string(rows + 40, rows + 24 * 40);
-  }
-
-  std::filesystem::path path_;
-  std::chrono::nanoseconds cycle_{};
-  std::vector<support::BroadcastPage> pages_;
-  std::map<PageKey, std::set<std::string>> versions_;
-};
+using cachetest::FrenchServiceTest;
+using support::TextRows;
 
 TEST_F(FrenchServiceTest, MapsAndCachesExactlyThePagesTheRecordingCarries) {
   source::OpenedSource opened = source::OpenSource(path_);
@@ -109,7 +55,8 @@ TEST_F(FrenchServiceTest, MapsAndCachesExactlyThePagesTheRecordingCarries) {
     const cache::CachedPage* cached = run.engine.Cache().Find(key);
     ASSERT_NE(cached, nullptr);
     // Rows 1-23: row 0 keeps the chip's own columns 0-7.
-    EXPECT_TRUE(versions_[key].contains(TextRows(cached->image.rows.data())));
+    EXPECT_TRUE(
+        texts_[std::pair(key.page, key.subcode)].contains(TextRows(cached->image.rows.data())));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,18 @@ TEST(CaptureProgramTest, TheDemosPage102ComesWithEverySubpage) {
   }
   EXPECT_TRUE(std::filesystem::exists(folder / "index.html"));
   EXPECT_TRUE(std::filesystem::exists(folder / "service.json"));
+}
+
+// The engine's capture says how many bytes merging the receptions set right: none on a bus that
+// flips no bits.
+TEST(CaptureProgramTest, ServiceJsonCountsTheBytesMergingCorrected) {
+  support::ScratchFolder out;
+  const auto run = RunProgram({"--cycles", "4", "--format", "btx", "--out", out.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto service =
+      nlohmann::json::parse(support::ReadAll(RunFolder(out.Path()) / "service.json"));
+  ASSERT_TRUE(service.contains("correctedBytes"));
+  EXPECT_EQ(service.at("correctedBytes").get<long long>(), 0);
 }
 
 TEST(CaptureProgramTest, EveryLinkOfTheArchiveLeadsToOneOfItsFiles) {

@@ -132,6 +132,8 @@ void ExpectArchivedAsTransmitted(const fs::path& recording) {
   }
 
   const auto service = nlohmann::json::parse(support::ReadAll(folder / "service.json"));
+  // The full page decoder reads no bus: no receptions are merged.
+  EXPECT_FALSE(service.contains("correctedBytes"));
   std::set<Key> named;
   for (const auto& cut : service.at("incomplete")) {
     const int page = std::stoi(cut.at("page").get<std::string>(), nullptr, 16);

@@ -92,6 +92,8 @@ TEST_F(HarvestWindow, ListsTheServiceAndShowsAPageFromTheCache) {
   Trigger(form(), "Apropos1");
   ASSERT_FALSE(window.dialogs.informations.empty());
   EXPECT_TRUE(window.dialogs.informations.back().contains("Mémoire du service : "));
+  EXPECT_TRUE(
+      window.dialogs.informations.back().contains(" octets corrigés en recoupant les réceptions."));
 }
 
 TEST_F(HarvestWindow, ReceivedPagesSaysHowSureTheMapIs) {
