@@ -96,23 +96,18 @@ std::optional<std::string> CachedText(const EngineRun& run, int page) {
   return std::string(cached->image.rows.begin() + 40, cached->image.rows.begin() + 48);
 }
 
-// Packets a service of a few pages takes as long as a broadcast's: each page comes back a few
-// times a second rather than fifty, so that the engine can see one end before the page's next
-// transmission begins.
-constexpr std::chrono::milliseconds kSmallServiceSpacing{40};
-
 class ServiceChange : public testing::Test {
  protected:
   // Two services alike in everything but their name: 433 in both, 101 only in the first.
   std::unique_ptr<source::PacketSource> First() {
     return support::SmallService({{0x100, "INDEX A"}, {0x101, "ONLY A"}, {0x433, "FRENCH A"}},
                                  "%%#\x06Premiere\x07%%a %d/%m\x03%H:%M:%S", BeforeMidnight(&run),
-                                 kSmallServiceSpacing);
+                                 support::kBroadcastPaceSpacing);
   }
   std::unique_ptr<source::PacketSource> Second() {
     return support::SmallService({{0x100, "INDEX B"}, {0x433, "TEEFAX B"}},
                                  "%%#\x06Teefax\x07   %%a %d/%m\x03%H:%M:%S", BeforeMidnight(&run),
-                                 kSmallServiceSpacing);
+                                 support::kBroadcastPaceSpacing);
   }
   bool Cached(int page) const { return run.engine.Cache().Find({page, 0}) != nullptr; }
 

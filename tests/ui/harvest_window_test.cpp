@@ -232,8 +232,9 @@ class TwoServicesWindow : public HarvestWindow {
         {{0x100, "INDEX A"}, {0x101, "ONLY A"}, {0x1F0, "HEX PAGE A"}, {0x433, "FRENCH A"}}));
   }
   std::unique_ptr<source::PacketSource> Service(const std::vector<support::SmallPage>& pages) {
-    return support::SmallService(pages, "%%#\x06TTI\x07   %d/%m/%y    \x03%H:%M:%S",
-                                 [] { return std::chrono::system_clock::from_time_t(0); });
+    return support::SmallService(
+        pages, "%%#\x06TTI\x07   %d/%m/%y    \x03%H:%M:%S",
+        [] { return std::chrono::system_clock::from_time_t(0); }, support::kBroadcastPaceSpacing);
   }
   QTableWidget* ReceivedList() {
     Trigger(form(), "Pagesreues1");
