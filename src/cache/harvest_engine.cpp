@@ -208,8 +208,16 @@ bool HarvestEngine::Watch(int circuit, Time now) {
   TunePattern(job.magazine, look.fresh);
   if (!look.fresh) return true;
   NoteHeader(decoder::PageOf(look.status) >> 8, before);
-  const auto sighting = ReadSighting(look.status);
+  auto sighting = ReadSighting(look.status);
   if (!sighting) return true;
+  // A page new to the map is read again first: I2C has no checksum, and one misread digit would
+  // put a page the service lacks in the map.
+  if (!map_.Find(sighting->key)) {
+    decoder::StatusRow again{};
+    if (!bus_.ReadStatus(circuit, again)) return false;
+    const auto confirmed = ReadSighting(again);
+    if (!confirmed || confirmed->key != sighting->key) return true;
+  }
   map_.Record(*sighting, now);
   if (!job.firstSeen)
     job.firstSeen = sighting->key;
@@ -287,10 +295,11 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   ChapterLook look;
   if (!bus_.Look(circuit, look)) return false;
   if (look.fresh) {
-    // Without erase (C4) the chip lays the new transmission's rows over the old ones: asked
-    // afresh, the circuit clears the chapter for the next one.
+    // Without erase (C4) the chip lays the new transmission's rows over the old ones, as a
+    // television does: the page kept then says so.
     const auto again = ReadSighting(look.status);
-    if (!again || !again->Control(4)) return StartJob(circuit, now);
+    if (!again || again->key != job.target) return StartJob(circuit, now);
+    if (!again->Control(4)) job.rowsFromEarlier = true;
     job.found = now;
     ++job.begunAgain;
     job.nextLook = now + settings_.lookInterval;
@@ -310,7 +319,7 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
   const Time found = *job.found;
   if (whole && KeepFromThisService(image, *sighting, now)) {
     map_.Record(*sighting, found);
-    cache_.Store(sighting->key, image, found);
+    cache_.Store(sighting->key, image, found, job.rowsFromEarlier);
   }
   return StartJob(circuit, now);
 }
@@ -342,7 +351,8 @@ bool HarvestEngine::StartJob(int circuit, Time now) {
   const bool sweepFirst =
       parallel ? MapUnswept(true) : circuit == kLastCircuit && dense && MapUnswept(false);
   // A circuit is not tied up waiting for a page far off: it sweeps a magazine until then.
-  if (target && target->expected <= now + settings_.lookAhead && !sweepFirst) {
+  const Time ahead = target && target->cached ? settings_.recheckLookAhead : settings_.lookAhead;
+  if (target && target->expected <= now + ahead && !sweepFirst) {
     job = Job{};
     job.kind = Job::Kind::kHarvest;
     job.started = now;
@@ -396,12 +406,16 @@ int HarvestEngine::DiscoveryMagazine(Time now) {
 }
 
 std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const {
-  // Never cached before cached, and cached pages the longest unchecked first; then the page
-  // expected soonest, so that a circuit is taken from the moment its page is due.
-  using Rank = std::tuple<bool, Time, bool, Time, Time>;
+  // Never cached before cached; then a page due soon, so that the circuits keep harvesting what
+  // comes and every page is read again as often as the bus allows (the cache merges its
+  // receptions): of those, the one sent least often if never cached, the longest unchecked if
+  // cached; else the page expected soonest, so that a circuit is taken from the moment its page
+  // is due.
+  using Rank = std::tuple<bool, bool, Time, Time, Time>;
   // A sighting is noted when a look sees it, a little after its header came: a transmission
   // expected within a lead from now may already have begun, and the next one is aimed at.
   const Time catchable = now + settings_.lead;
+  const std::optional<Time> cycle = map_.Cycle();
   std::optional<Target> best;
   Rank bestRank{};
   for (const auto& [key, entry] : map_.Entries()) {
@@ -414,7 +428,9 @@ std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const 
     if (const auto rest = resting_.find(key); rest != resting_.end() && rest->second > now)
       continue;
     const bool cached = cache_.Find(key) != nullptr;
-    Target target{key, {}, {}, false};
+    // Seen once and not again for more than a cycle: a header misread, or a page no longer sent.
+    if (!cached && entry.sightings == 1 && cycle && now - entry.lastSeen > *cycle * 3 / 2) continue;
+    Target target{key, {}, {}, false, cached};
     std::optional<Time> expected = map_.NextExpected(entry, catchable);
     // Subpages take turns in their page's transmissions: one not cached yet is asked for with
     // any subcode whenever any of them is due, and whichever comes is kept.
@@ -437,10 +453,11 @@ std::optional<HarvestEngine::Target> HarvestEngine::NextHarvest(Time now) const 
     const auto asked = lastAsked_.find(key);
     const Time lastChecked = !cached || asked == lastAsked_.end() ? Time::min() : asked->second;
     // Of the pages due soon, the one sent least often first: it has the fewest chances left.
-    const bool dueSoon = target.expected <= now + settings_.lookAhead;
+    const bool dueSoon =
+        target.expected <= now + (cached ? settings_.recheckLookAhead : settings_.lookAhead);
     const Time period = entry.shortestGap.value_or(map_.Cycle().value_or(kUnknownPeriod));
-    const Rank rank{cached, lastChecked, !dueSoon, dueSoon ? -period : Time::zero(),
-                    target.expected};
+    const Rank rank{cached, !dueSoon, dueSoon ? lastChecked : Time::zero(),
+                    dueSoon ? -period : Time::zero(), target.expected};
     if (!best || rank < bestRank) {
       best = target;
       bestRank = rank;

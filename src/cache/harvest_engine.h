@@ -46,6 +46,9 @@ struct HarvestSettings {
   Time lateness = 1s;
   // A harvest circuit with no page due within this long stays idle until one is.
   Time lookAhead = 1s;
+  // The same for a page read again: circuits tied up for less time read every page more often,
+  // which the cache's merging of receptions needs.
+  Time recheckLookAhead = 300ms;
   // At most this many bytes on the bus in any second: half of a 100 kHz bus (9 bits a byte, with
   // starts and stops) leaves the other half to the user's own commands.
   long long busBytesPerSecond = 5000;
@@ -136,9 +139,10 @@ class HarvestEngine {
     bool anySubpage = false;  // harvested: any subpage of the target's page is kept
     Time started{};
     Time deadline{};  // harvested: when the page is given up; watched: when the sweep moves on
-    std::optional<Time> found;  // when the target's header was seen
-    bool targetSerial = true;   // the target's header says C11
-    int begunAgain = 0;         // the target's next transmission began before its end was seen
+    std::optional<Time> found;     // when the target's header was seen
+    bool targetSerial = true;      // the target's header says C11
+    int begunAgain = 0;            // the target's next transmission began before its end was seen
+    bool rowsFromEarlier = false;  // and without erase: the chapter holds rows of both
     Time nextLook{};
     Time lastLook{};  // the latest look, or the request before any
     // Watched: the first page seen (the pattern has gone round once it comes again), and whether
@@ -153,6 +157,7 @@ class HarvestEngine {
     Time expected{};
     Time deadline{};
     bool anySubpage = false;
+    bool cached = false;
   };
 
   // Each returns false when the bus failed.

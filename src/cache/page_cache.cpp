@@ -2,10 +2,12 @@
 
 namespace cache {
 
-bool PageCache::Store(const PageKey& key, const ChapterImage& image, Time arrived) {
+bool PageCache::Store(const PageKey& key, const ChapterImage& image, Time arrived,
+                      bool rowsFromEarlier) {
   auto [it, added] = pages_.try_emplace(key);
   CachedPage& page = it->second;
   page.lastReceived = arrived;
+  page.rowsFromEarlier = rowsFromEarlier;
   bool changed = true;
   if (added) {
     merges_.insert_or_assign(key, ReceptionMerge(image));

@@ -19,6 +19,9 @@ struct CachedPage {
   Time lastReceived{};  // the latest reception, changed or not
   int version = 1;      // 1 for the first content kept, one more for each change of its text
   int receptions = 1;   // every reception read, changed or not
+  // The latest reception holds rows an earlier transmission sent: its header did not say erase
+  // (C4), and the rows it did not send again are the ones before, as a television shows them.
+  bool rowsFromEarlier = false;
 };
 
 // The pages read from the chip, one version each, its receptions merged byte by byte
@@ -28,7 +31,8 @@ struct CachedPage {
 class PageCache {
  public:
   // True when the reception made a new version (a first one included).
-  bool Store(const PageKey& key, const ChapterImage& image, Time arrived);
+  bool Store(const PageKey& key, const ChapterImage& image, Time arrived,
+             bool rowsFromEarlier = false);
 
   const std::map<PageKey, CachedPage>& Pages() const { return pages_; }
   const CachedPage* Find(const PageKey& key) const;

@@ -30,8 +30,8 @@ struct PageSighting {
 
 // The page a status row describes, once the chip has found it (page being looked for clear).
 // Nothing while it is still looked for, when a byte could not be corrected (the next
-// transmission will be read cleanly), or for a time-filling header (page FF), which carries no
-// page.
+// transmission will be read cleanly) or holds bits the chip never writes there (a read the bus
+// damaged), or for a time-filling header (page FF), which carries no page.
 std::optional<PageSighting> ReadSighting(const decoder::StatusRow& status);
 
 }  // namespace cache

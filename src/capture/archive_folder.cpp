@@ -40,7 +40,8 @@ CaptureRecord EngineRecord(const CaptureRun& run, const TimeBase& times, bool su
                               .lastSeen = entry.lastSeen,
                               .headersSeen = entry.sightings,
                               .receptions = cached ? cached->receptions : 0,
-                              .versions = cached ? cached->version : 0});
+                              .versions = cached ? cached->version : 0,
+                              .rowsFromEarlier = cached && cached->rowsFromEarlier});
   }
   for (const cache::PageKey& key : run.Kept()) {
     const cache::CachedPage* cached = cache.Find(key);

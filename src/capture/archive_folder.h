@@ -24,6 +24,8 @@ struct ServiceSubpage {
   int headersSeen = 0;
   int receptions = 0;
   int versions = 0;
+  // The page kept holds rows of an earlier transmission: it did not say erase (C4).
+  bool rowsFromEarlier = false;
 };
 
 // A transmission the source cut short (its start or end, a break in reception): its rows may be

@@ -84,6 +84,7 @@ class Archivist {
         followed.versions.push_back(transmission);
     }
     followed.whole = transmission;
+    entry.rowsFromEarlier = transmission.HasRowsFromEarlier();
   }
 
   RunProgress Progress() const {

@@ -93,7 +93,8 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
             "\", \"lastSeen\": \"" + IsoTime(record.times.WallOf(entry.lastSeen)) +
             "\", \"headersSeen\": " + std::to_string(entry.headersSeen) +
             ", \"receptions\": " + std::to_string(entry.receptions) +
-            ", \"versions\": " + std::to_string(entry.versions) + ", \"files\": [";
+            ", \"versions\": " + std::to_string(entry.versions) +
+            (entry.rowsFromEarlier ? ", \"rowsFromEarlier\": true" : "") + ", \"files\": [";
     const auto found = files.find(key);
     if (found != files.end()) {
       bool first = true;

@@ -81,8 +81,17 @@ TEST_P(AnyService, FindsEveryPageSoonAndCachesOnlyWholeTransmissions) {
       for (int row = 1; row <= 23; ++row)
         if (cached.image.rows[row * 40] != ' ') ++rowsHeld;
       // "p1A3 t04": the loop it went out in.
-      const int sentIn = labels.size() == 1 ? std::stoi(labels.begin()->substr(6)) : -1;
-      if ((labels.size() != 1 || rowsHeld != shape.RowsOf(key.page, sentIn)) && firstFault.empty())
+      const auto loopOf = [](const std::string& label) { return std::stoi(label.substr(6)); };
+      bool whole = false;
+      if (labels.size() == 1) {
+        whole = rowsHeld == shape.RowsOf(key.page, loopOf(*labels.begin()));
+      } else if (labels.size() == 2 && cached.rowsFromEarlier) {
+        // Without erase, a transmission over the one before it, as a television holds it.
+        const int earlier = loopOf(*labels.begin()), later = loopOf(*labels.rbegin());
+        whole = later == earlier + 1 && rowsHeld == std::max(shape.RowsOf(key.page, earlier),
+                                                             shape.RowsOf(key.page, later));
+      }
+      if (!whole && firstFault.empty())
         firstFault = BuiltService::Label(key.page, 0).substr(0, 4) + " at " +
                      std::to_string(run.board.clock.Now().count() / 1'000'000) + " ms: rows of " +
                      (labels.empty() ? std::string("no transmission")

@@ -62,7 +62,10 @@ MergedReadings MeasureMerging(const MergeTrial& trial, std::uint32_t seed) {
       figures.mergedWrong += merged;
       figures.readWrong += read;
       ++figures.pages;
-      if (cached.version == 1 && cached.receptions >= 3) {
+      // A reading this far from every text the page had is another text (a page sent without
+      // erase, read without the rows an earlier transmission left), not noise.
+      constexpr long long kAnotherText = 96;  // a tenth of the page
+      if (cached.version == 1 && cached.receptions >= 3 && read < kAnotherText) {
         figures.thriceMergedWrong += merged;
         figures.thriceReadWrong += read;
         ++figures.thricePages;

@@ -17,10 +17,10 @@ struct SmallPage {
   std::string text;
 };
 
-// A spacing of packets at which a service of a few pages sends each one a few times a second, as
+// A spacing of packets at which a service of a few pages sends each one about once a second, as
 // a broadcast would, rather than fifty: the page harvest can then see one transmission end
 // before the next one begins.
-inline constexpr std::chrono::milliseconds kBroadcastPaceSpacing{40};
+inline constexpr std::chrono::milliseconds kBroadcastPaceSpacing{100};
 
 // A service of a few pages played as TTI pages are, under the header template given (see
 // source::ExpandHeaderTemplate), its date and clock from `wallClock`, one packet every
