@@ -32,6 +32,7 @@
 #include "source/t42_reader.h"
 #include "support/board.h"
 #include "support/broadcast_pages.h"
+#include "support/built_service.h"
 #include "support/bus_bit_counter.h"
 #include "support/files.h"
 #include "support/held_texts.h"
@@ -256,6 +257,24 @@ void DemoService(benchmark::State& run) {
   Report(run, service);
 }
 BENCHMARK(DemoService)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A fast, dense broadcast as DVB sends it: 33 pages once a loop of 1.3 s, 12 packets a field, in
+// serial transmission, and the same in three magazines sent in parallel.
+void DenseService(benchmark::State& run, bool parallel) {
+  const support::BuiltServiceShape shape{
+      .name = parallel ? "Dense service, parallel magazines" : "Dense service, serial",
+      .pages = support::PagesOnMagazines(33, 3),
+      .parallel = parallel,
+      .packetsPerField = 12};
+  Service service{shape.name,
+                  [shape] { return std::make_unique<support::BuiltService>(shape); },
+                  support::BuiltService(shape).CycleLength(),
+                  {}};
+  for (const int page : shape.pages) service.pages.insert({page, 0});
+  Report(run, service);
+}
+BENCHMARK_CAPTURE(DenseService, serial, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DenseService, parallel, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PrintGoals() {
   for (const auto& [name, f] : Results()) {
