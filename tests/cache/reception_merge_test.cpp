@@ -45,6 +45,7 @@ ChapterImage WithStatus(ChapterImage image, int column, std::uint8_t byte) {
 // Seven bytes wrong in one row, and one in every other: as far as noise goes short of a change.
 std::vector<Flip> HeavyNoise(int shift) {
   std::vector<Flip> flips;
+  flips.reserve(7 + 20);
   for (int column = 0; column < 7; ++column) flips.push_back({3, column * 5 + shift, 0x04});
   for (int row = 4; row < 24; ++row) flips.push_back({row, (row + shift) % 40, 0x01});
   return flips;

@@ -21,6 +21,7 @@ int MagazineOf(int page) {
 
 std::vector<int> PagesOnMagazines(int count, int magazines) {
   std::vector<int> pages;
+  pages.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) pages.push_back((1 + i % magazines) << 8 | i / magazines);
   return pages;
 }
