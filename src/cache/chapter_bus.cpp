@@ -46,46 +46,6 @@ bool ChapterBus::WriteRequest(int circuit, const RequestColumns& c) {
   return Close();
 }
 
-bool ChapterBus::WriteRequestAgain(int circuit, std::uint8_t magazineColumn) {
-  if (!Open()) return false;
-  const auto address = static_cast<std::uint8_t>(circuit << decoder::kRequestCircuitShift);
-  Write({reg::kPageRequestAddress, address, magazineColumn});
-  return Close();
-}
-
-bool ChapterBus::PollStatus(int chapter, bool& found, decoder::StatusRow& status) {
-  if (!OpenMovingPointer()) return false;
-  std::uint8_t search = 0;
-  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow,
-         decoder::kStatusSearchColumn});
-  Read(1, &search);
-  const bool clear = (search & decoder::kStatusSearching) == 0;
-  decoder::StatusRow read{};
-  if (clear) {
-    Write({reg::kActiveColumn, 0});
-    Read(static_cast<int>(read.size()), read.data());
-  }
-  Write({reg::kActiveChapter, decoder::kFirstChapter});
-  if (!Close()) return false;
-  pointerMayBeOff_ = false;
-  found = clear;
-  if (clear) status = read;
-  return true;
-}
-
-bool ChapterBus::PollFound(int chapter, bool& found) {
-  if (!OpenMovingPointer()) return false;
-  std::uint8_t search = 0;
-  Write({reg::kActiveChapter, static_cast<std::uint8_t>(chapter), decoder::kStatusRow,
-         decoder::kStatusSearchColumn});
-  Read(1, &search);
-  Write({reg::kActiveChapter, decoder::kFirstChapter});
-  if (!Close()) return false;
-  pointerMayBeOff_ = false;
-  found = (search & decoder::kStatusSearching) == 0;
-  return true;
-}
-
 bool ChapterBus::ReadStatus(int chapter, decoder::StatusRow& status) {
   if (!OpenMovingPointer()) return false;
   decoder::StatusRow read{};

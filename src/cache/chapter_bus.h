@@ -41,16 +41,8 @@ class ChapterBus {
 
   // R2 names the circuit (bits 4-5) and column 0, then the seven request columns in R3.
   bool WriteRequest(int circuit, const RequestColumns& columns);
-  // Only column 0 of the request, the other six staying as written last: what asking a circuit
-  // for its page again takes.
-  bool WriteRequestAgain(int circuit, std::uint8_t magazineColumn);
   // Row 25, columns 0-9, of a chapter.
   bool ReadStatus(int chapter, decoder::StatusRow& status);
-  // Only whether a chapter's page has been found: "page being looked for" clear.
-  bool PollFound(int chapter, bool& found);
-  // Row 25 of a chapter, looking at "page being looked for" first and reading columns 0-9 only
-  // once it is clear: found stays false and status untouched while the page is still looked for.
-  bool PollStatus(int chapter, bool& found, decoder::StatusRow& status);
   // Rows 0-23 then row 25 of a chapter, in one transaction so both describe the same page.
   bool ReadChapter(int chapter, ChapterImage& image);
   // Row 25, columns 0-9, of a chapter, marking a header not seen before (see ChapterLook).

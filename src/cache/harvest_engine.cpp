@@ -208,7 +208,7 @@ bool HarvestEngine::Watch(int circuit, Time now) {
   TunePattern(job.magazine, look.fresh);
   if (!look.fresh) return true;
   NoteHeader(decoder::PageOf(look.status) >> 8, before);
-  auto sighting = ReadSighting(look.status);
+  const auto sighting = ReadSighting(look.status);
   if (!sighting) return true;
   // A page new to the map is read again first: I2C has no checksum, and one misread digit would
   // put a page the service lacks in the map.
@@ -261,10 +261,6 @@ bool HarvestEngine::Harvest(int circuit, Time now) {
     const Time before = job.lastLook;
     job.lastLook = now;
     job.nextLook = now + settings_.harvestLookInterval;
-    // "Page being looked for" alone until it clears: a byte where a whole look takes ten.
-    bool found = false;
-    if (!bus_.PollFound(circuit, found)) return false;
-    if (!found) return true;
     ChapterLook look;
     if (!bus_.Look(circuit, look)) return false;
     if (!look.fresh) return true;
