@@ -4,6 +4,7 @@
 // page it caches must be one whole transmission, whenever it is looked at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -91,19 +92,24 @@ TEST_P(AnyService, FindsEveryPageSoonAndCachesOnlyWholeTransmissions) {
         whole = later == earlier + 1 && rowsHeld == std::max(shape.RowsOf(key.page, earlier),
                                                              shape.RowsOf(key.page, later));
       }
-      if (!whole && firstFault.empty())
-        firstFault = BuiltService::Label(key.page, 0).substr(0, 4) + " at " +
-                     std::to_string(run.board.clock.Now().count() / 1'000'000) + " ms: rows of " +
-                     (labels.empty() ? std::string("no transmission")
-                                     : *labels.begin() + " to " + *labels.rbegin()) +
-                     ", " + std::to_string(rowsHeld) + " rows";
+      if (!whole && firstFault.empty()) {
+        // Printed, not concatenated: GCC 12 at -O3 misreads the concatenation as an overlapping
+        // copy.
+        char fault[96];
+        std::snprintf(fault, sizeof fault, "%.4s at %lld ms: rows of %s to %s, %d rows",
+                      BuiltService::Label(key.page, 0).c_str(),
+                      static_cast<long long>(run.board.clock.Now().count() / 1'000'000),
+                      labels.empty() ? "none" : labels.begin()->c_str(),
+                      labels.empty() ? "none" : labels.rbegin()->c_str(), rowsHeld);
+        firstFault = fault;
+      }
     }
   };
   const auto missing = [&] {
     std::string names;
     for (const int page : pages)
       if (!run.engine.Map().Find({page, 0}))
-        names += " " + BuiltService::Label(page, 0).substr(1, 3);
+        names.append(" ").append(BuiltService::Label(page, 0).substr(1, 3));
     return names;
   };
   const auto mapTime =
