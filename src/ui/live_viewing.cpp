@@ -112,8 +112,26 @@ bool LiveViewing::KeyPress(int key, Qt::KeyboardModifiers modifiers) {
     case RemoteAction::kReveal:
       controls_.reveal.trigger();
       return true;
+    case RemoteAction::kLink:
+      FollowLink(command.page);
+      return true;
   }
   return false;
+}
+
+void LiveViewing::FollowLink(int link) {
+  const broadcast::Transmission* shown = picture_.ShownTransmission();
+  if (!shown || !shown->links) return;
+  const broadcast::Link& target = shown->links->links[static_cast<std::size_t>(link)];
+  // Page FF of a magazine is no page: the broadcaster's way of sending no link.
+  const std::optional<int> number =
+      (target.page & 0xFF) == 0xFF ? std::nullopt : teletext::DecimalPage(target.page);
+  if (!number) return;
+  history_.Visit(*number);
+  // Any subpage unless the link names one.
+  constexpr int kAnySubcode = 0x3F7F;
+  WatchPage(*number,
+            target.subcode == kAnySubcode ? std::nullopt : std::optional<int>(target.subcode));
 }
 
 bool LiveViewing::ShowCachedPage(int page, std::optional<int> subcode) {

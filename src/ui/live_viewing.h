@@ -72,6 +72,8 @@ class LiveViewing {
   // Asks for the page (any subpage, or the one given) and shows it in the page box.
   void WatchPage(int pageNumber, std::optional<int> subcode = std::nullopt);
   void ChooseSubpage(int step);
+  // Asks for the page the shown page's FASTEXT link `link` names, if it has one.
+  void FollowLink(int link);
   void UpdateTitle();
 
   decoder::LiveView live_;

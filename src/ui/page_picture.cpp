@@ -61,6 +61,12 @@ std::optional<PageEnhancements> PagePicture::ShownEnhancements() const {
                               std::span(state_.PageBuffer).first<page::kPageBytes>());
 }
 
+const broadcast::Transmission* PagePicture::ShownTransmission() const {
+  if (!broadcast_) return nullptr;
+  return MatchingTransmission(broadcast_->Cache(), pageBox_->HeaderPage(),
+                              std::span(state_.PageBuffer).first<page::kPageBytes>());
+}
+
 void PagePicture::DrawTelevisionPicture() {
   level15_.reset();
   if (const std::optional<PageEnhancements> enhancements = ShownEnhancements())

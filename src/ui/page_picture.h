@@ -64,6 +64,8 @@ class PagePicture {
   void SetBroadcast(const broadcast::PageDecoder* decoder, const PageBox& pageBox);
   // The enhancements of PageBuffer's page when it is a transmission that decoder keeps.
   std::optional<PageEnhancements> ShownEnhancements() const;
+  // That transmission itself; null when there is none.
+  const broadcast::Transmission* ShownTransmission() const;
 
   // The national character set the television picture draws the page with.
   teletext::NationalSubset Subset() const { return TelevisionOptions().subset; }

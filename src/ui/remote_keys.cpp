@@ -1,6 +1,13 @@
 #include "ui/remote_keys.h"
 
 namespace ui {
+namespace {
+
+// X/27/0 sends the four coloured keys' links, then one the television may use as it likes, then
+// the index.
+constexpr int kIndexLink = 5;
+
+}  // namespace
 
 RemoteCommand RemoteKeys::Press(int key, Qt::KeyboardModifiers modifiers) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & Qt::AltModifier)) {
@@ -34,6 +41,13 @@ RemoteCommand RemoteKeys::Press(int key, Qt::KeyboardModifiers modifiers) {
       return alt ? RemoteCommand{RemoteAction::kForward} : RemoteCommand{};
     case Qt::Key_R:
       return {RemoteAction::kReveal};
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+      return {RemoteAction::kLink, key - Qt::Key_F1};
+    case Qt::Key_F5:
+      return {RemoteAction::kLink, kIndexLink};
     default:
       return {};
   }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -54,12 +55,12 @@ bool SamePictures(const view::Picture& a, const view::Picture& b) {
 
 class BroadcastBeside : public support::RecordedDataTest {
  protected:
-  void Open(Side& side, bool beside, bool television) {
+  void Open(Side& side, bool beside, bool television,
+            const std::filesystem::path& source = "t42/arte-tnt-fr.t42") {
     chip::BoardShape shape = chip::StartingAs(chip::BoardStart::kWarm);
     if (beside) shape.receiver = &side.tap;
-    side.board = chip::BuildBoard(chip::RecordingBoard{DataDir() / "t42" / "arte-tnt-fr.t42"},
-                                  shape, clock, std::cerr)
-                     .board;
+    side.board =
+        chip::BuildBoard(chip::RecordingBoard{DataDir() / source}, shape, clock, std::cerr).board;
     ASSERT_NE(side.board, nullptr);
     side.traced = std::make_unique<bus::TracingDriver>(side.board->Driver(), side.transcript);
     side.display.television = television;
@@ -189,6 +190,47 @@ TEST_F(BroadcastBeside, APageShownFromTheDecoderTellsItsAgeOnTheSourcesTimeLine)
   EXPECT_TRUE(
       form.windowTitle().endsWith(QStringLiteral("(mémoire, il y a %1 s)").arg(age.count())))
       << form.windowTitle().toStdString();
+}
+
+// The FASTEXT keys follow the links the page sends in its X/27/0 packet: Teefax's index page
+// names 199, 150, 200 and 500 for the coloured keys and itself for the index.
+TEST_F(BroadcastBeside, TheColouredKeysFollowTheShownPagesLinks) {
+  tapped.display.live = true;
+  Open(tapped, true, true, "tti/teefax");
+  ui::TForm1& form = *tapped.window.form;
+  const auto shownLinks = [&] {
+    const broadcast::Transmission* shown = ui::MatchingTransmission(
+        tapped.tap.Decoder().Cache(), uitest::Find<ui::PageBox>(form, "SpinEdit1")->HeaderPage(),
+        std::span(tapped.window.state.PageBuffer).first<page::kPageBytes>());
+    return shown && shown->links;
+  };
+  const auto press = [&](Qt::Key key) {
+    QTest::keyClick(uitest::Find<QWidget>(form, "Image1"), key);
+  };
+  const auto waitForLinks = [&] {
+    for (int poll = 0; poll < 400 && !shownLinks(); ++poll) {
+      clock.Advance(std::chrono::milliseconds(250));
+      uitest::Fire(form, "LiveTimer");
+    }
+    return shownLinks();
+  };
+  for (const Qt::Key digit : {Qt::Key_1, Qt::Key_0, Qt::Key_0}) press(digit);
+  ASSERT_TRUE(waitForLinks()) << "page 100 with its links never shown";
+  // None of those four is in the folder: back to the index page after each.
+  for (const auto& [key, page] : {std::pair{Qt::Key_F1, 199}, std::pair{Qt::Key_F2, 150},
+                                  std::pair{Qt::Key_F3, 200}, std::pair{Qt::Key_F4, 500}}) {
+    SCOPED_TRACE(page);
+    press(key);
+    EXPECT_EQ(uitest::Find<ui::PageBox>(form, "SpinEdit1")->Value(), page);
+    // The page asked for has not come: it sends no links to follow.
+    press(Qt::Key_F5);
+    EXPECT_EQ(uitest::Find<ui::PageBox>(form, "SpinEdit1")->Value(), page);
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(waitForLinks());
+  }
+  press(Qt::Key_F5);
+  EXPECT_EQ(uitest::Find<ui::PageBox>(form, "SpinEdit1")->Value(), 100);
+  EXPECT_TRUE(form.windowTitle().contains("100")) << form.windowTitle().toStdString();
 }
 
 }  // namespace
