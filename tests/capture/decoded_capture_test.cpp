@@ -3,6 +3,7 @@
 // page, independently of the decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -106,6 +107,27 @@ std::string FileOf(const Key& key) {
   return name;
 }
 
+// Whether an archived T42 file is that transmission: packet for packet, but for the clock in its
+// header, which a TTI source takes from the calendar when it sends the header (the test reads
+// the recording apart from the capture, a moment earlier).
+bool SameTransmission(const support::Bytes& archived, const support::Bytes& sent) {
+  constexpr std::size_t kClockBytes = 8;
+  if (archived.size() != sent.size()) return false;
+  for (std::size_t at = 0; at < sent.size(); at += teletext::kPacketBytes) {
+    Packet packet;
+    std::copy_n(sent.begin() + static_cast<std::ptrdiff_t>(at), teletext::kPacketBytes,
+                packet.bytes.begin());
+    const auto address = teletext::DecodeAddress(packet);
+    const std::size_t compared = address && address->row == 0 ? teletext::kPacketBytes - kClockBytes
+                                                              : teletext::kPacketBytes;
+    if (!std::equal(sent.begin() + static_cast<std::ptrdiff_t>(at),
+                    sent.begin() + static_cast<std::ptrdiff_t>(at + compared),
+                    archived.begin() + static_cast<std::ptrdiff_t>(at)))
+      return false;
+  }
+  return true;
+}
+
 // The archive of recording (every subpage, T42) checked against the recording's own packets.
 void ExpectArchivedAsTransmitted(const fs::path& recording) {
   std::optional<source::ServiceLineup> lineup;
@@ -127,7 +149,9 @@ void ExpectArchivedAsTransmitted(const fs::path& recording) {
   EXPECT_EQ(capturetest::FilesEndingWith(folder, ".t42"), expected);
   for (const auto& [key, transmissions] : sent.whole) {
     const support::Bytes file = support::ReadAll(folder / FileOf(key));
-    EXPECT_NE(std::find(transmissions.begin(), transmissions.end(), file), transmissions.end())
+    EXPECT_TRUE(
+        std::any_of(transmissions.begin(), transmissions.end(),
+                    [&file](const support::Bytes& one) { return SameTransmission(file, one); }))
         << FileOf(key) << " is no transmission of the recording";
   }
 
