@@ -8,6 +8,7 @@
 #include "archive/html_escape.h"
 #include "archive/html_mosaics.h"
 #include "archive/join.h"
+#include "archive/prompt_links.h"
 #include "view/page_colour.h"
 
 namespace archive {
@@ -79,7 +80,7 @@ struct CellHtml {
   // Escaped UTF-8: one character, at most "&quot;", and a combining mark after a placed letter.
   std::array<char, 12> text{};
   std::size_t length = 0;
-  const std::string* link = nullptr;  // the href of the page number the cell belongs to
+  const std::string* link = nullptr;  // the opening <a> of the link the cell belongs to
   int mosaic = 0;                     // the MosaicPattern a mosaic cell shows; 0 for none
 
   std::string_view Text() const { return {text.data(), length}; }
@@ -116,8 +117,12 @@ bool IsDigitCell(const view::TvCell& cell, bool reveal) {
          cell.part != view::CellPart::kLowerHalf && (reveal || !cell.conceal);
 }
 
+std::string LinkOpening(const std::string& href) {
+  return Join({"<a href=\"", HtmlEscaped(href), "\">"});
+}
+
 // Page numbers (three digits alone, 100-899) linked where the archive holds that page; `hrefs`
-// keeps the escaped links the cells point to, room made first so that none moves.
+// keeps the links the cells point to, room made first so that none moves.
 void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
                const ExportOptions& options, std::vector<std::string>& hrefs) {
   if (!options.linkFor) return;
@@ -133,7 +138,7 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
       if (number >= page::kFirstPage && number <= page::kLastPage) {
         const std::string href = options.linkFor(number);
         if (!href.empty()) {
-          hrefs.push_back(HtmlEscaped(href));
+          hrefs.push_back(LinkOpening(href));
           for (int i = c; i < end; ++i) cells[static_cast<std::size_t>(i)].link = &hrefs.back();
         }
       }
@@ -142,46 +147,64 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
   }
 }
 
+// The words of a prompt row linked to the targets of the coloured keys; a target the archive
+// does not hold is named, without a link that would lead nowhere. A link to no page (0x?FF)
+// leaves its words plain. `anchors` keeps what the cells point to.
+void MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kColumns> row,
+                std::span<CellHtml> cells, const ExportOptions& options,
+                std::array<std::string, kCyanLink + 1>& anchors) {
+  if (!options.linkForTarget) return;
+  for (int key = kRedLink; key <= kCyanLink; ++key) {
+    const int target = links[static_cast<std::size_t>(key)].page;
+    if ((target & 0xFF) == 0xFF) continue;
+    const std::string href = options.linkForTarget(target);
+    anchors[static_cast<std::size_t>(key)] =
+        href.empty()
+            ? Join({"<a class=\"hors\" title=\"Page ", Hex(target, 3), " : hors de l'archive\">"})
+            : LinkOpening(href);
+  }
+  const std::array<int, page::kColumns> named = PromptLinks(row);
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (named[c] == kNoLink) continue;
+    const std::string& anchor = anchors[static_cast<std::size_t>(named[c])];
+    if (!anchor.empty()) cells[c].link = &anchor;
+  }
+}
+
 bool SameLink(const std::string* a, const std::string* b) {
   return a == b || (a != nullptr && b != nullptr && *a == *b);
 }
 
-// A character placed over a mosaic cell is text; a smooth mosaic placed is its character, as
-// the mosaics are drawn whatever options.mosaics says.
-void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
-                   const PageText& text, const ExportOptions& options,
-                   std::bitset<kMosaicPatterns>& mosaicsUsed) {
-  std::array<CellHtml, page::kColumns> cells;
-  const std::size_t width = std::min(row.size(), cells.size());
-  for (std::size_t i = 0; i < width; ++i) {
-    const view::TvCell& cell = row[i];
-    CellHtml& out = cells[i];
-    out.style.foreground = cell.foreground & 7;
-    out.style.background = cell.background & 7;
-    if (cell.part == view::CellPart::kLowerHalf) {
-      SetText(out, " ");
-    } else {
-      out.style.flash = cell.flash;
-      out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
-      out.style.mosaic = IsMosaic(cell) && !text.Placed(first + i);
-      if (!out.style.mosaic) {
-        SetCharacters(out, text.At(first + i, MosaicText::kSextants, options.reveal).View());
-      } else if (options.reveal || !cell.conceal) {
-        out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
-        mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));
-      }
-    }
-  }
-  std::vector<std::string> hrefs;
-  MarkLinks(row.first(width), std::span(cells).first(width), options, hrefs);
+using RowHtml = std::array<CellHtml, page::kColumns>;
 
+// A character placed over a mosaic cell is text; a smooth mosaic placed is its character, as
+// the mosaics are drawn whatever options.mosaics says. textOf() gives the cell's text.
+template <typename TextOf>
+void FillCell(CellHtml& out, const view::TvCell& cell, bool placed, const TextOf& textOf,
+              bool reveal, std::bitset<kMosaicPatterns>& mosaicsUsed) {
+  out.style.foreground = cell.foreground & 7;
+  out.style.background = cell.background & 7;
+  if (cell.part == view::CellPart::kLowerHalf) return SetText(out, " ");
+  out.style.flash = cell.flash;
+  out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
+  out.style.mosaic = IsMosaic(cell) && !placed;
+  if (!out.style.mosaic) {
+    SetCharacters(out, textOf().View());
+  } else if (reveal || !cell.conceal) {
+    out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
+    mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));
+  }
+}
+
+void WriteRow(std::string& html, std::span<const CellHtml> cells) {
+  const std::size_t width = cells.size();
   html += "<div class=\"r\">";
   const std::string* openLink = nullptr;
   for (std::size_t i = 0; i < width;) {
     if (!SameLink(cells[i].link, openLink)) {
       if (openLink != nullptr) html += "</a>";
       openLink = cells[i].link;
-      if (openLink != nullptr) html.append("<a href=\"").append(*openLink).append("\">");
+      if (openLink != nullptr) html += *openLink;
     }
     // A run of text cells alike in look and link shares one span.
     std::size_t end = i + 1;
@@ -202,6 +225,42 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
   }
   if (openLink != nullptr) html += "</a>";
   html += "</div>\n";
+}
+
+void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
+                   const PageText& text, const ExportOptions& options,
+                   std::bitset<kMosaicPatterns>& mosaicsUsed) {
+  RowHtml cells;
+  const std::size_t width = std::min(row.size(), cells.size());
+  for (std::size_t i = 0; i < width; ++i)
+    FillCell(
+        cells[i], row[i], text.Placed(first + i),
+        [&] { return text.At(first + i, MosaicText::kSextants, options.reveal); }, options.reveal,
+        mosaicsUsed);
+  std::vector<std::string> hrefs;
+  MarkLinks(row.first(width), std::span(cells).first(width), options, hrefs);
+  WriteRow(html, std::span(cells).first(width));
+}
+
+// Row 24, below the page, at Level 1 in the page's set; its prompt's words link where the
+// page's links lead.
+void AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const ExportOptions& options,
+                         std::bitset<kMosaicPatterns>& mosaicsUsed) {
+  const std::array<view::TvCell, page::kColumns> row = view::DecodeTvRow(*page.row24);
+  RowHtml cells;
+  for (std::size_t i = 0; i < row.size(); ++i)
+    FillCell(
+        cells[i], row[i], false,
+        [&] {
+          return CellText{
+              {CellCharacter(row[i], page.subset, MosaicText::kSextants, options.reveal), 0}, 1};
+        },
+        options.reveal, mosaicsUsed);
+  std::vector<std::string> hrefs;
+  MarkLinks(row, cells, options, hrefs);
+  std::array<std::string, kCyanLink + 1> anchors;
+  if (page.links) MarkPrompt(*page.links, row, cells, options, anchors);
+  WriteRow(html, cells);
 }
 
 }  // namespace
@@ -235,6 +294,7 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
       AppendRowHtml(html, std::span(cells).subspan(first, page::kColumns), first, text, options,
                     mosaicsUsed);
     }
+    if (page.row24) AppendPromptRowHtml(html, page, options, mosaicsUsed);
     html += "</div>\n</section>\n";
   }
   html += "</body>\n</html>\n";
