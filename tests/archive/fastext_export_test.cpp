@@ -45,11 +45,19 @@ TEST(PageTitle, TheTitleGivenElseTheFirstHeadingLine) {
     std::string title;
   };
   const Case cases[] = {
-      {"first row with text, trimmed", {"header 100", "", "  \x03 Weather  now  ", "Later"}, "",
+      {"first row with text, trimmed",
+       {"header 100", "", "  \x03 Weather  now  ", "Later"},
+       "",
        "Weather  now"},
       {"mosaics are no text", {"", "\x17\x7f\x7f\x23\x7f", "\x01News"}, "", "News"},
       {"in the page's national set", {"", "\x06M#t#o"}, "", "M\u00e9t\u00e9o"},
-      {"double height read once", {"", "\x0d\x03" "Big", "ignored"}, "", "Big"},
+      {"double height read once",
+       {"",
+        "\x0d\x03"
+        "Big",
+        "ignored"},
+       "",
+       "Big"},
       {"only rows 1-4 head a page", {"header", "", "", "", "", "Row five"}, "", ""},
       {"a title given wins", {"", "Heading"}, "From the service", "From the service"},
   };
@@ -67,7 +75,8 @@ TEST(PageTitle, TheTitleGivenElseTheFirstHeadingLine) {
 std::string Named(std::string_view row) {
   const auto cells = view::DecodeTvRow(RowOf(row));
   std::string named;
-  for (const int link : archive::PromptLinks(cells)) named += link == archive::kNoLink ? '.' : "RGYC"[link];
+  for (const int link : archive::PromptLinks(cells))
+    named += link == archive::kNoLink ? '.' : "RGYC"[link];
   return named.substr(0, named.find_last_not_of('.') + 1);
 }
 
@@ -78,13 +87,30 @@ TEST(PromptLinks, EachKeysWordsInItsColour) {
     std::string named;
   };
   const Case cases[] = {
-      {"four keys", "\x01" "About \x02" "Fun \x03" "Events\x06" "Art",
+      {"four keys",
+       "\x01"
+       "About \x02"
+       "Fun \x03"
+       "Events\x06"
+       "Art",
        ".RRRRR..GGG..YYYYYY.CCC"},
-      {"spaces inside a key's words", "\x06" "Art & Ents  ", ".CCCCCCCCCC"},
-      {"white, blue and magenta name nothing", "Index \x04" "Blue\x05Mag \x01" "Go",
+      {"spaces inside a key's words",
+       "\x06"
+       "Art & Ents  ",
+       ".CCCCCCCCCC"},
+      {"white, blue and magenta name nothing",
+       "Index \x04"
+       "Blue\x05Mag \x01"
+       "Go",
        ".................RR"},
-      {"mosaics are no words", "\x11\x7f\x7f\x01" "Go", "....RR"},
-      {"concealed words are not shown", "\x02\x18Secret \x03" "Open", "..........YYYY"},
+      {"mosaics are no words",
+       "\x11\x7f\x7f\x01"
+       "Go",
+       "....RR"},
+      {"concealed words are not shown",
+       "\x02\x18Secret \x03"
+       "Open",
+       "..........YYYY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,11 +128,15 @@ std::uint64_t Fnv(const std::vector<std::uint8_t>& bytes) {
 // numbers, characters to escape.
 ArchivedPage BusyPage() {
   ArchivedPage page = support::PageOfRows({"        P100 TEST \x03Header 12:00:00", "",
-                                           "\x0d\x01" "Double title 100", "", "", "",
-                                           "\x02See 101 or \x06" "202 now, not 1011", "",
-                                           "\x11\x7f\x23\x35\x1a\x7f\x6a\x1e\x12\x13\x7c", "",
-                                           "\x08" "Flash \x18Hidden #$@[\\]^_`{|}~ <&>\"", "",
-                                           "\x04\x1d\x03On blue\x1c back"});
+                                           "\x0d\x01"
+                                           "Double title 100",
+                                           "", "", "",
+                                           "\x02See 101 or \x06"
+                                           "202 now, not 1011",
+                                           "", "\x11\x7f\x23\x35\x1a\x7f\x6a\x1e\x12\x13\x7c", "",
+                                           "\x08"
+                                           "Flash \x18Hidden #$@[\\]^_`{|}~ <&>\"",
+                                           "", "\x04\x1d\x03On blue\x1c back"});
   page.controlBits = 0;
   return page;
 }
@@ -165,13 +195,16 @@ TEST(FastextExport, RowTwentyFourIsDrawnBelowThePageWhenItCame) {
 
 TEST(FastextExport, PromptWordsLinkToTheArchiveOrSayTheyLeaveIt) {
   ArchivedPage page = support::PageOfRows({"", "Top"});
-  page.row24 = RowOf("\x01Here \x02" "Gone \x03None \x06Hex 150");
+  page.row24 = RowOf(
+      "\x01Here \x02"
+      "Gone \x03None \x06Hex 150");
   page.links = ColouredLinks(0x101, 0x199, 0x1FF, 0x1F0);
   archive::ExportOptions options;
   options.linkFor = [](int n) { return n == 150 ? std::string("P150.html") : std::string(); };
   options.linkForTarget = [](int target) {
-    return target == 0x101 ? std::string("P101.html")
-                           : target == 0x1F0 ? std::string("P1F0.html") : std::string();
+    return target == 0x101   ? std::string("P101.html")
+           : target == 0x1F0 ? std::string("P1F0.html")
+                             : std::string();
   };
   const std::string prompt = Rows(ExportHtml(page, options))[24];
   const std::string expected[] = {
