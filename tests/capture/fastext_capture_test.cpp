@@ -1,6 +1,8 @@
-// Teefax's TTI pages captured through the full page decoder: each page's links in service.json
-// and its prompt's words in the HTML are those its file gives (FL and OL,24 lines, read here on
-// their own), every word linked inside the archive or marked as leaving it.
+// A page's links, row 24 and title in a capture's archive: from the transmission to the page
+// archived and service.json; and Teefax's TTI pages captured through the full page decoder, each
+// page's links in service.json and its prompt's words in the HTML those its file gives (FL and
+// OL,24 lines, read here on their own), every word linked inside the archive or marked as
+// leaving it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "broadcast/transmission.h"
+#include "capture/recording_capture.h"
+#include "capture/service_json.h"
 #include "capture_run.h"
 #include "support/files.h"
 #include "support/recorded_data_test.h"
@@ -164,6 +169,56 @@ std::string Text(const fs::path& file) {
   return {bytes.begin(), bytes.end()};
 }
 
+TEST(FastextCapture, ATransmissionsLinksAndRowTwentyFourAreArchivedWhenItSentThem) {
+  broadcast::Transmission sent;
+  sent.key = {0x2A5, 0};
+  sent.header = {.magazine = 2, .page = 0xA5};
+  for (auto& row : sent.rows) row.fill(' ' | 0x80);
+  const capture::TimeBase times;
+  const archive::ArchivedPage without = capture::ArchivedPageOf(sent, times);
+  EXPECT_FALSE(without.links);
+  EXPECT_FALSE(without.row24) << "row 24 not received";
+  EXPECT_EQ(without.title, "") << "the service gave no title";
+
+  sent.links.emplace();
+  for (int i = 0; i < 6; ++i) sent.links->links[static_cast<std::size_t>(i)] = {0x300 + i, i};
+  sent.rows[24][1] = 'A';  // parity bit clear: the archive drops bit 7 either way
+  sent.rowsReceived.set(24);
+  const archive::ArchivedPage with = capture::ArchivedPageOf(sent, times);
+  ASSERT_TRUE(with.links);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ((*with.links)[static_cast<std::size_t>(i)], (archive::PageLink{0x300 + i, i}));
+  ASSERT_TRUE(with.row24);
+  EXPECT_EQ((*with.row24)[0], ' ');
+  EXPECT_EQ((*with.row24)[1], 'A');
+
+  // Row 24 kept from the page's previous transmission counts as sent.
+  sent.rowsReceived.reset(24);
+  sent.rowsFromEarlier.set(24);
+  EXPECT_TRUE(capture::ArchivedPageOf(sent, times).row24);
+}
+
+TEST(FastextCapture, ServiceJsonGivesEachSubpagesTitleAndLinks) {
+  capture::CaptureRecord record;
+  archive::PageLinks links;
+  links[archive::kRedLink] = {0x1F0, 0x0002};
+  links[archive::kIndexLink] = {0x100, 0x3F7F};
+  capture::ServiceSubpage named;
+  named.key = {0x100, 0};
+  named.title = "Les \"titres\"";
+  named.links = links;
+  capture::ServiceSubpage unnamed;
+  unnamed.key = {0x100, 1};
+  record.service = {named, unnamed};
+  const json service = json::parse(capture::ServiceJson(record, {}));
+  const json& subpages = service.at("pages").at(0).at("subpages");
+  EXPECT_EQ(subpages.at(0).at("title"), "Les \"titres\"");
+  EXPECT_EQ(subpages.at(0).at("links"),
+            json::parse(R"(["1F0/0002", null, null, null, null, "100/3F7F"])"));
+  EXPECT_EQ(subpages.at(1).at("title"), "");
+  EXPECT_FALSE(subpages.at(1).contains("links"));
+}
+
 class RecordedFastextCaptureTest : public support::RecordedDataTest {};
 
 TEST_F(RecordedFastextCaptureTest, LinksAndPromptWordsAsTheTtiFilesGiveThem) {
@@ -205,11 +260,11 @@ TEST_F(RecordedFastextCaptureTest, LinksAndPromptWordsAsTheTtiFilesGiveThem) {
       for (const Word& word : tti.links ? tti.prompt : std::vector<Word>{}) {
         const int target = (*tti.links)[static_cast<std::size_t>(word.key)];
         if ((target & 0xFF) == 0xFF) continue;
-        expected.emplace_back(archived.contains(target)
-                                  ? "href=\"P" + PageName(target) + ".html\""
-                                  : "class=\"hors\" title=\"Page " + PageName(target) +
-                                        " : hors de l'archive\"",
-                              word.text);
+        expected.emplace_back(
+            archived.contains(target)
+                ? "href=\"P" + PageName(target) + ".html\""
+                : "class=\"hors\" title=\"Page " + PageName(target) + " : hors de l'archive\"",
+            word.text);
       }
       EXPECT_EQ(Anchors(prompt), expected) << prompt;
       for (const auto& [attributes, text] : Anchors(prompt)) {
@@ -229,7 +284,7 @@ TEST_F(RecordedFastextCaptureTest, TheChipPathGivesTitlesButNoLinks) {
   for (const bool chip : {false, true}) {
     SCOPED_TRACE(chip ? "--puce" : "decoder");
     support::ScratchFolder out;
-    std::vector<std::string> command = {"--source", teefax.string(), "--subpages", "--format",
+    std::vector<std::string> command = {"--source", teefax.string(), "--subpages",       "--format",
                                         "btx",      "--out",         out.Path().string()};
     if (chip) command.emplace_back("--puce");
     const auto run = capturetest::RunProgram(command);
