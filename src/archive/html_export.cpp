@@ -37,6 +37,9 @@ nav a,h1,h2{color:#eee}
 @keyframes fl{66.667%{color:transparent}}
 )";
 
+// Words that name a page the archive does not hold, only in the documents that have them.
+constexpr const char* kLeavingStyle = "a.hors{text-decoration:underline dotted}\n";
+
 std::string Hex(int value, int digits) {
   char text[8];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -149,11 +152,12 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
 
 // The words of a prompt row linked to the targets of the coloured keys; a target the archive
 // does not hold is named, without a link that would lead nowhere. A link to no page (0x?FF)
-// leaves its words plain. `anchors` keeps what the cells point to.
-void MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kColumns> row,
+// leaves its words plain. `anchors` keeps what the cells point to. True when words are marked
+// as leading out.
+bool MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kColumns> row,
                 std::span<CellHtml> cells, const ExportOptions& options,
                 std::array<std::string, kCyanLink + 1>& anchors) {
-  if (!options.linkForTarget) return;
+  if (!options.linkForTarget) return false;
   for (int key = kRedLink; key <= kCyanLink; ++key) {
     const int target = links[static_cast<std::size_t>(key)].page;
     if ((target & 0xFF) == 0xFF) continue;
@@ -164,11 +168,15 @@ void MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kCol
             : LinkOpening(href);
   }
   const std::array<int, page::kColumns> named = PromptLinks(row);
+  bool leaving = false;
   for (std::size_t c = 0; c < cells.size(); ++c) {
     if (named[c] == kNoLink) continue;
     const std::string& anchor = anchors[static_cast<std::size_t>(named[c])];
-    if (!anchor.empty()) cells[c].link = &anchor;
+    if (anchor.empty()) continue;
+    cells[c].link = &anchor;
+    leaving = leaving || !anchor.starts_with("<a href");
   }
+  return leaving;
 }
 
 bool SameLink(const std::string* a, const std::string* b) {
@@ -243,8 +251,8 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
 }
 
 // Row 24, below the page, at Level 1 in the page's set; its prompt's words link where the
-// page's links lead.
-void AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const ExportOptions& options,
+// page's links lead. True when words are marked as leading out of the archive.
+bool AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const ExportOptions& options,
                          std::bitset<kMosaicPatterns>& mosaicsUsed) {
   const std::array<view::TvCell, page::kColumns> row = view::DecodeTvRow(*page.row24);
   RowHtml cells;
@@ -259,8 +267,9 @@ void AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const Expo
   std::vector<std::string> hrefs;
   MarkLinks(row, cells, options, hrefs);
   std::array<std::string, kCyanLink + 1> anchors;
-  if (page.links) MarkPrompt(*page.links, row, cells, options, anchors);
+  const bool leaving = page.links && MarkPrompt(*page.links, row, cells, options, anchors);
   WriteRow(html, cells);
+  return leaving;
 }
 
 }  // namespace
@@ -271,6 +280,7 @@ void AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const Expo
 Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& options) {
   const std::string number = Hex(subpages.front().page, 3);
   std::bitset<kMosaicPatterns> mosaicsUsed;
+  bool leaving = false;
   std::string html;
   html.reserve(8192 * subpages.size());  // about what a page's cells take
   html += Join({"<h1>Page ", number, "</h1>\n"});
@@ -294,14 +304,14 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
       AppendRowHtml(html, std::span(cells).subspan(first, page::kColumns), first, text, options,
                     mosaicsUsed);
     }
-    if (page.row24) AppendPromptRowHtml(html, page, options, mosaicsUsed);
+    if (page.row24) leaving = AppendPromptRowHtml(html, page, options, mosaicsUsed) || leaving;
     html += "</div>\n</section>\n";
   }
   html += "</body>\n</html>\n";
   const std::string head =
       Join({"<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n", kHead, "<title>Page ", number,
             "</title>\n<style>\n", kStyle, ColourRules(), MosaicRules(mosaicsUsed),
-            "</style>\n</head>\n<body>\n"});
+            leaving ? kLeavingStyle : "", "</style>\n</head>\n<body>\n"});
   Bytes bytes;
   bytes.reserve(head.size() + html.size());
   bytes.insert(bytes.end(), head.begin(), head.end());

@@ -219,6 +219,7 @@ TEST(FastextExport, PromptWordsLinkToTheArchiveOrSayTheyLeaveIt) {
   for (const std::string& words : expected)
     EXPECT_NE(prompt.find(words), std::string::npos) << words << "\nin " << prompt;
   EXPECT_EQ(prompt.find("P150.html"), std::string::npos);
+  EXPECT_NE(ExportHtml(page, options).find("a.hors{"), std::string::npos);
 
   // Without link targets, row 24 links only the page numbers it shows, as every row does.
   options.linkForTarget = nullptr;
@@ -228,6 +229,10 @@ TEST(FastextExport, PromptWordsLinkToTheArchiveOrSayTheyLeaveIt) {
       << plain;
   EXPECT_EQ(plain.find("P101"), std::string::npos) << plain;
   EXPECT_EQ(plain.find("hors"), std::string::npos) << plain;
+
+  options.linkForTarget = [](int) { return std::string("P101.html"); };
+  EXPECT_EQ(ExportHtml(page, options).find("a.hors{"), std::string::npos)
+      << "the rule only where words leave the archive";
 }
 
 }  // namespace
