@@ -25,6 +25,7 @@ struct PageLink {
 
 // The order of the links: the four coloured keys, then the next page and the index.
 enum LinkKey { kRedLink, kGreenLink, kYellowLink, kCyanLink, kNextLink, kIndexLink, kLinkKeys };
+inline constexpr int kColouredKeys = kCyanLink + 1;
 using PageLinks = std::array<PageLink, kLinkKeys>;
 
 // One page or subpage as an archive keeps it: what every exporter writes from.

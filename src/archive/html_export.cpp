@@ -156,9 +156,9 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
 // as leading out.
 bool MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kColumns> row,
                 std::span<CellHtml> cells, const ExportOptions& options,
-                std::array<std::string, kCyanLink + 1>& anchors) {
+                std::array<std::string, kColouredKeys>& anchors) {
   if (!options.linkForTarget) return false;
-  for (int key = kRedLink; key <= kCyanLink; ++key) {
+  for (int key = kRedLink; key < kColouredKeys; ++key) {
     const int target = links[static_cast<std::size_t>(key)].page;
     if ((target & 0xFF) == 0xFF) continue;
     const std::string href = options.linkForTarget(target);
@@ -266,7 +266,7 @@ bool AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const Expo
         options.reveal, mosaicsUsed);
   std::vector<std::string> hrefs;
   MarkLinks(row, cells, options, hrefs);
-  std::array<std::string, kCyanLink + 1> anchors;
+  std::array<std::string, kColouredKeys> anchors;
   const bool leaving = page.links && MarkPrompt(*page.links, row, cells, options, anchors);
   WriteRow(html, cells);
   return leaving;

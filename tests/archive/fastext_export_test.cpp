@@ -32,7 +32,7 @@ std::array<std::uint8_t, page::kColumns> RowOf(std::string_view text) {
 archive::PageLinks ColouredLinks(int red, int green, int yellow, int cyan) {
   archive::PageLinks links;
   const int pages[] = {red, green, yellow, cyan};
-  for (int key = archive::kRedLink; key <= archive::kCyanLink; ++key)
+  for (int key = archive::kRedLink; key < archive::kColouredKeys; ++key)
     links[static_cast<std::size_t>(key)].page = pages[key];
   return links;
 }
