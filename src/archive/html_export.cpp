@@ -78,13 +78,22 @@ void AppendClasses(std::string& out, const CellStyle& style) {
   if (style.mosaic) out += " m";
 }
 
+// Where a run of cells leads: a file of the archive (its href escaped), or, with no href, a page
+// the archive does not hold.
+struct CellLink {
+  std::string href;
+  int outOfArchive = 0;
+
+  bool operator==(const CellLink&) const = default;
+};
+
 struct CellHtml {
   CellStyle style;
   // Escaped UTF-8: one character, at most "&quot;", and a combining mark after a placed letter.
   std::array<char, 12> text{};
   std::size_t length = 0;
-  const std::string* link = nullptr;  // the opening <a> of the link the cell belongs to
-  int mosaic = 0;                     // the MosaicPattern a mosaic cell shows; 0 for none
+  const CellLink* link = nullptr;  // the link the cell belongs to
+  int mosaic = 0;                  // the MosaicPattern a mosaic cell shows; 0 for none
 
   std::string_view Text() const { return {text.data(), length}; }
 };
@@ -120,14 +129,10 @@ bool IsDigitCell(const view::TvCell& cell, bool reveal) {
          cell.part != view::CellPart::kLowerHalf && (reveal || !cell.conceal);
 }
 
-std::string LinkOpening(const std::string& href) {
-  return Join({"<a href=\"", HtmlEscaped(href), "\">"});
-}
-
 // Page numbers (three digits alone, 100-899) linked where the archive holds that page; `hrefs`
 // keeps the links the cells point to, room made first so that none moves.
 void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
-               const ExportOptions& options, std::vector<std::string>& hrefs) {
+               const ExportOptions& options, std::vector<CellLink>& hrefs) {
   if (!options.linkFor) return;
   const int width = static_cast<int>(row.size());
   hrefs.reserve(row.size() / 3 + 1);
@@ -141,7 +146,7 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
       if (number >= page::kFirstPage && number <= page::kLastPage) {
         const std::string href = options.linkFor(number);
         if (!href.empty()) {
-          hrefs.push_back(LinkOpening(href));
+          hrefs.push_back({HtmlEscaped(href)});
           for (int i = c; i < end; ++i) cells[static_cast<std::size_t>(i)].link = &hrefs.back();
         }
       }
@@ -153,66 +158,84 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
 // The words of a prompt row linked to the targets of the coloured keys; a target the archive
 // does not hold is named, without a link that would lead nowhere. A link to no page (0x?FF)
 // leaves its words plain. `anchors` keeps what the cells point to. True when words are marked
-// as leading out.
+// as leading out of the archive.
 bool MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kColumns> row,
                 std::span<CellHtml> cells, const ExportOptions& options,
-                std::array<std::string, kColouredKeys>& anchors) {
+                std::array<CellLink, kColouredKeys>& anchors) {
   if (!options.linkForTarget) return false;
   for (int key = kRedLink; key < kColouredKeys; ++key) {
     const int target = links[static_cast<std::size_t>(key)].page;
     if ((target & 0xFF) == 0xFF) continue;
     const std::string href = options.linkForTarget(target);
-    anchors[static_cast<std::size_t>(key)] =
-        href.empty()
-            ? Join({"<a class=\"hors\" title=\"Page ", Hex(target, 3), " : hors de l'archive\">"})
-            : LinkOpening(href);
+    anchors[static_cast<std::size_t>(key)] = {HtmlEscaped(href), href.empty() ? target : 0};
   }
   const std::array<int, page::kColumns> named = PromptLinks(row);
   bool leaving = false;
   for (std::size_t c = 0; c < cells.size(); ++c) {
     if (named[c] == kNoLink) continue;
-    const std::string& anchor = anchors[static_cast<std::size_t>(named[c])];
-    if (anchor.empty()) continue;
+    const CellLink& anchor = anchors[static_cast<std::size_t>(named[c])];
+    if (anchor == CellLink{}) continue;
     cells[c].link = &anchor;
-    leaving = leaving || !anchor.starts_with("<a href");
+    leaving = leaving || anchor.outOfArchive != 0;
   }
   return leaving;
 }
 
-bool SameLink(const std::string* a, const std::string* b) {
+bool SameLink(const CellLink* a, const CellLink* b) {
   return a == b || (a != nullptr && b != nullptr && *a == *b);
 }
 
-using RowHtml = std::array<CellHtml, page::kColumns>;
-
-// A character placed over a mosaic cell is text; a smooth mosaic placed is its character, as
-// the mosaics are drawn whatever options.mosaics says. textOf() gives the cell's text.
-template <typename TextOf>
-void FillCell(CellHtml& out, const view::TvCell& cell, bool placed, const TextOf& textOf,
-              bool reveal, std::bitset<kMosaicPatterns>& mosaicsUsed) {
-  out.style.foreground = cell.foreground & 7;
-  out.style.background = cell.background & 7;
-  if (cell.part == view::CellPart::kLowerHalf) return SetText(out, " ");
-  out.style.flash = cell.flash;
-  out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
-  out.style.mosaic = IsMosaic(cell) && !placed;
-  if (!out.style.mosaic) {
-    SetCharacters(out, textOf().View());
-  } else if (reveal || !cell.conceal) {
-    out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
-    mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));
+void OpenLink(std::string& html, const CellLink& link) {
+  if (link.outOfArchive == 0) {
+    html.append("<a href=\"").append(link.href).append("\">");
+  } else {
+    html.append("<a class=\"hors\" title=\"Page ")
+        .append(Hex(link.outOfArchive, 3))
+        .append(" : hors de l'archive\">");
   }
 }
 
-void WriteRow(std::string& html, std::span<const CellHtml> cells) {
-  const std::size_t width = cells.size();
+// A character placed over a mosaic cell is text; a smooth mosaic placed is its character, as
+// the mosaics are drawn whatever options.mosaics says. On a prompt row (`prompt`: the page's
+// links), the coloured words link where the keys lead; true when words are marked as leading out
+// of the archive.
+bool AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
+                   const PageText& text, const ExportOptions& options,
+                   std::bitset<kMosaicPatterns>& mosaicsUsed, const PageLinks* prompt = nullptr) {
+  std::array<CellHtml, page::kColumns> cells;
+  const std::size_t width = std::min(row.size(), cells.size());
+  for (std::size_t i = 0; i < width; ++i) {
+    const view::TvCell& cell = row[i];
+    CellHtml& out = cells[i];
+    out.style.foreground = cell.foreground & 7;
+    out.style.background = cell.background & 7;
+    if (cell.part == view::CellPart::kLowerHalf) {
+      SetText(out, " ");
+    } else {
+      out.style.flash = cell.flash;
+      out.style.doubleHeight = cell.part == view::CellPart::kUpperHalf;
+      out.style.mosaic = IsMosaic(cell) && !text.Placed(first + i);
+      if (!out.style.mosaic) {
+        SetCharacters(out, text.At(first + i, MosaicText::kSextants, options.reveal).View());
+      } else if (options.reveal || !cell.conceal) {
+        out.mosaic = MosaicPattern(SextantsOf(cell.code), cell.separated);
+        mosaicsUsed.set(static_cast<std::size_t>(out.mosaic));
+      }
+    }
+  }
+  std::vector<CellLink> hrefs;
+  MarkLinks(row.first(width), std::span(cells).first(width), options, hrefs);
+  std::array<CellLink, kColouredKeys> anchors;
+  const bool leaving = prompt != nullptr && width == page::kColumns &&
+                       MarkPrompt(*prompt, row.first<page::kColumns>(), cells, options, anchors);
+
   html += "<div class=\"r\">";
-  const std::string* openLink = nullptr;
+  const CellLink* openLink = nullptr;
   for (std::size_t i = 0; i < width;) {
     if (!SameLink(cells[i].link, openLink)) {
       if (openLink != nullptr) html += "</a>";
       openLink = cells[i].link;
-      if (openLink != nullptr) html += *openLink;
+      if (openLink != nullptr) OpenLink(html, *openLink);
     }
     // A run of text cells alike in look and link shares one span.
     std::size_t end = i + 1;
@@ -233,43 +256,22 @@ void WriteRow(std::string& html, std::span<const CellHtml> cells) {
   }
   if (openLink != nullptr) html += "</a>";
   html += "</div>\n";
+  return leaving;
 }
 
-void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
-                   const PageText& text, const ExportOptions& options,
-                   std::bitset<kMosaicPatterns>& mosaicsUsed) {
-  RowHtml cells;
-  const std::size_t width = std::min(row.size(), cells.size());
-  for (std::size_t i = 0; i < width; ++i)
-    FillCell(
-        cells[i], row[i], text.Placed(first + i),
-        [&] { return text.At(first + i, MosaicText::kSextants, options.reveal); }, options.reveal,
-        mosaicsUsed);
-  std::vector<std::string> hrefs;
-  MarkLinks(row.first(width), std::span(cells).first(width), options, hrefs);
-  WriteRow(html, std::span(cells).first(width));
-}
-
-// Row 24, below the page, at Level 1 in the page's set; its prompt's words link where the
-// page's links lead. True when words are marked as leading out of the archive.
+// Row 24, below the page: decoded alone in the page's set at Level 1, as the last row of a page
+// otherwise blank, the one row that never takes double height.
 bool AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const ExportOptions& options,
                          std::bitset<kMosaicPatterns>& mosaicsUsed) {
-  const std::array<view::TvCell, page::kColumns> row = view::DecodeTvRow(*page.row24);
-  RowHtml cells;
-  for (std::size_t i = 0; i < row.size(); ++i)
-    FillCell(
-        cells[i], row[i], false,
-        [&] {
-          return CellText{
-              {CellCharacter(row[i], page.subset, MosaicText::kSextants, options.reveal), 0}, 1};
-        },
-        options.reveal, mosaicsUsed);
-  std::vector<std::string> hrefs;
-  MarkLinks(row, cells, options, hrefs);
-  std::array<std::string, kColouredKeys> anchors;
-  const bool leaving = page.links && MarkPrompt(*page.links, row, cells, options, anchors);
-  WriteRow(html, cells);
-  return leaving;
+  ArchivedPage alone;
+  alone.subset = page.subset;
+  alone.rows.fill(' ');
+  const std::size_t last = page::kPageBytes - page::kColumns;
+  std::copy(page.row24->begin(), page.row24->end(), alone.rows.begin() + last);
+  const view::TvCells cells = view::DecodeTvPage(alone.rows);
+  const PageText text(alone, cells);
+  return AppendRowHtml(html, std::span(cells).subspan(last, page::kColumns), last, text, options,
+                       mosaicsUsed, page.links ? &*page.links : nullptr);
 }
 
 }  // namespace

@@ -150,12 +150,4 @@ TvCells DecodeTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes) {
   return cells;
 }
 
-std::array<TvCell, page::kColumns> DecodeTvRow(
-    std::span<const std::uint8_t, page::kColumns> bytes) {
-  std::array<TvCell, page::kColumns> cells;
-  RowDecoder decoder(false);
-  for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = decoder.Next(bytes[c]);
-  return cells;
-}
-
 }  // namespace view

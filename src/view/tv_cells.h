@@ -41,8 +41,4 @@ using TvCells = std::array<TvCell, page::kPageBytes>;  // cell of row r, column 
 // a newsflash or subtitle page is shown whole like any other.
 TvCells DecodeTvPage(std::span<const std::uint8_t, page::kPageBytes> bytes);
 
-// One row decoded on its own as row 0 is, without double height: row 24, which lies below the
-// page and is shown at normal size.
-std::array<TvCell, page::kColumns> DecodeTvRow(std::span<const std::uint8_t, page::kColumns> bytes);
-
 }  // namespace view

@@ -71,11 +71,15 @@ TEST(PageTitle, TheTitleGivenElseTheFirstHeadingLine) {
   }
 }
 
-// Each cell as the link it names: R G Y C for the coloured keys, '.' for none.
+// Each cell of the row, decoded as the last row of a page, as the link it names: R G Y C for the
+// coloured keys, '.' for none.
 std::string Named(std::string_view row) {
-  const auto cells = view::DecodeTvRow(RowOf(row));
+  ArchivedPage page = support::PageOfRows({});
+  const std::array<std::uint8_t, page::kColumns> bytes = RowOf(row);
+  std::copy(bytes.begin(), bytes.end(), page.rows.end() - page::kColumns);
+  const view::TvCells cells = view::DecodeTvPage(page.rows);
   std::string named;
-  for (const int link : archive::PromptLinks(cells))
+  for (const int link : archive::PromptLinks(std::span(cells).last<page::kColumns>()))
     named += link == archive::kNoLink ? '.' : "RGYC"[link];
   return named.substr(0, named.find_last_not_of('.') + 1);
 }
