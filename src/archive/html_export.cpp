@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <cstdio>
+#include <optional>
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
@@ -201,7 +202,7 @@ void OpenLink(std::string& html, const CellLink& link) {
 // of the archive.
 bool AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
                    const PageText& text, const ExportOptions& options,
-                   std::bitset<kMosaicPatterns>& mosaicsUsed, const PageLinks* prompt = nullptr) {
+                   std::bitset<kMosaicPatterns>& mosaicsUsed, const PageLinks* prompt) {
   std::array<CellHtml, page::kColumns> cells;
   const std::size_t width = std::min(row.size(), cells.size());
   for (std::size_t i = 0; i < width; ++i) {
@@ -261,18 +262,24 @@ bool AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
 
 // Row 24, below the page: decoded alone in the page's set at Level 1, as the last row of a page
 // otherwise blank, the one row that never takes double height.
-bool AppendPromptRowHtml(std::string& html, const ArchivedPage& page, const ExportOptions& options,
-                         std::bitset<kMosaicPatterns>& mosaicsUsed) {
-  ArchivedPage alone;
-  alone.subset = page.subset;
-  alone.rows.fill(' ');
-  const std::size_t last = page::kPageBytes - page::kColumns;
-  std::copy(page.row24->begin(), page.row24->end(), alone.rows.begin() + last);
-  const view::TvCells cells = view::DecodeTvPage(alone.rows);
-  const PageText text(alone, cells);
-  return AppendRowHtml(html, std::span(cells).subspan(last, page::kColumns), last, text, options,
-                       mosaicsUsed, page.links ? &*page.links : nullptr);
-}
+struct PromptRow {
+  static constexpr std::size_t kAt = page::kPageBytes - page::kColumns;
+
+  explicit PromptRow(const ArchivedPage& page)
+      : alone(Alone(page)), cells(view::DecodeTvPage(alone.rows)), text(alone, cells) {}
+
+  static ArchivedPage Alone(const ArchivedPage& page) {
+    ArchivedPage alone;
+    alone.subset = page.subset;
+    alone.rows.fill(' ');
+    std::copy(page.row24->begin(), page.row24->end(), alone.rows.begin() + kAt);
+    return alone;
+  }
+
+  const ArchivedPage alone;
+  const view::TvCells cells;
+  const PageText text;
+};
 
 }  // namespace
 
@@ -301,12 +308,20 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
     html += "<div class=\"p\">\n";
     const view::TvCells cells = view::DecodeTvPage(page.rows);
     const PageText text(page, cells);
-    for (int row = 0; row < page::kPageRows; ++row) {
-      const auto first = static_cast<std::size_t>(row * page::kColumns);
-      AppendRowHtml(html, std::span(cells).subspan(first, page::kColumns), first, text, options,
-                    mosaicsUsed);
+    std::optional<PromptRow> prompt;
+    if (page.row24) prompt.emplace(page);
+    // Rows 0-23, then row 24: one call, so that the row writer is one body whose helpers are
+    // inlined into it, as its speed needs.
+    for (int row = 0; row < page::kPageRows + (prompt ? 1 : 0); ++row) {
+      const bool isPrompt = row == page::kPageRows;
+      const auto first = isPrompt ? PromptRow::kAt : static_cast<std::size_t>(row * page::kColumns);
+      const PageLinks* links = isPrompt && page.links ? &*page.links : nullptr;
+      leaving =
+          AppendRowHtml(html,
+                        std::span(isPrompt ? prompt->cells : cells).subspan(first, page::kColumns),
+                        first, isPrompt ? prompt->text : text, options, mosaicsUsed, links) ||
+          leaving;
     }
-    if (page.row24) leaving = AppendPromptRowHtml(html, page, options, mosaicsUsed) || leaving;
     html += "</div>\n</section>\n";
   }
   html += "</body>\n</html>\n";

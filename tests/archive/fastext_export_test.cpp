@@ -195,6 +195,11 @@ TEST(FastextExport, RowTwentyFourIsDrawnBelowThePageWhenItCame) {
   EXPECT_NE(rows[24].find("<span class=\"f1 b0\">Prompt"), std::string::npos) << rows[24];
   // Row 24 lies below the page: no double height.
   EXPECT_EQ(rows[24].find("dh"), std::string::npos) << rows[24];
+
+  // In the page's national set.
+  page.subset = teletext::NationalSubset::kEnglish;
+  page.row24 = RowOf("Only #5");
+  EXPECT_NE(Rows(ExportHtml(page))[24].find("Only \u00a35"), std::string::npos);
 }
 
 TEST(FastextExport, PromptWordsLinkToTheArchiveOrSayTheyLeaveIt) {
