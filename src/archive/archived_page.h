@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "page/page_state.h"
@@ -12,6 +13,20 @@
 #include "teletext/packet.h"
 
 namespace archive {
+
+// Where a coloured key or the index key leads: a page 0x100-0x8FF (0x?FF: none) and a subcode
+// (0x3F7F: any).
+struct PageLink {
+  int page = 0x8FF;
+  int subcode = 0x3F7F;
+
+  bool operator==(const PageLink&) const = default;
+};
+
+// The order of the links: the four coloured keys, then the next page and the index.
+enum LinkKey { kRedLink, kGreenLink, kYellowLink, kCyanLink, kNextLink, kIndexLink, kLinkKeys };
+inline constexpr int kColouredKeys = kCyanLink + 1;
+using PageLinks = std::array<PageLink, kLinkKeys>;
 
 // One page or subpage as an archive keeps it: what every exporter writes from.
 struct ArchivedPage {
@@ -34,6 +49,13 @@ struct ArchivedPage {
   teletext::EnhancementTriplets enhancements;
   std::optional<teletext::CharacterDesignation> designation;
   std::vector<teletext::Packet> packets;
+  // Also only from a transmission: its six links (X/27/0) and its row 24 (X/24), bytes without
+  // their parity bit, when it sent them.
+  std::optional<PageLinks> links;
+  std::optional<std::array<std::uint8_t, page::kColumns>> row24;
+  // The page's title in UTF-8 as the service names it, empty when it does not; PageTitle then
+  // takes the page's heading line.
+  std::string title;
 };
 
 }  // namespace archive

@@ -25,6 +25,10 @@ struct ExportOptions {
   // that page is not in the archive; no links when not set. It is given the number as the page
   // shows it, 100-899 in decimal (page 0x123 is 123). HTML only.
   std::function<std::string(int page)> linkFor;
+  // The same for the target of one of the page's links (0x100-0x8FF, as the link gives it): the
+  // words of its prompt (row 24) link there, or are marked as leading out of the archive when it
+  // gives nothing. HTML only; the prompt's words are plain when not set.
+  std::function<std::string(int page)> linkForTarget;
 };
 
 // The content of one exported file: the subpages of one page in subcode order for a format that

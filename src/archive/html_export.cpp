@@ -2,12 +2,14 @@
 #include <array>
 #include <bitset>
 #include <cstdio>
+#include <optional>
 
 #include "archive/cell_text.h"
 #include "archive/format_exports.h"
 #include "archive/html_escape.h"
 #include "archive/html_mosaics.h"
 #include "archive/join.h"
+#include "archive/prompt_links.h"
 #include "view/page_colour.h"
 
 namespace archive {
@@ -35,6 +37,9 @@ nav a,h1,h2{color:#eee}
 .fl{animation:fl .96s step-end infinite}
 @keyframes fl{66.667%{color:transparent}}
 )";
+
+// Words that name a page the archive does not hold, only in the documents that have them.
+constexpr const char* kLeavingStyle = "a.hors{text-decoration:underline dotted}\n";
 
 std::string Hex(int value, int digits) {
   char text[8];
@@ -74,13 +79,22 @@ void AppendClasses(std::string& out, const CellStyle& style) {
   if (style.mosaic) out += " m";
 }
 
+// Where a run of cells leads: a file of the archive (its href escaped), or, with no href, a page
+// the archive does not hold.
+struct CellLink {
+  std::string href;
+  int outOfArchive = 0;
+
+  bool operator==(const CellLink&) const = default;
+};
+
 struct CellHtml {
   CellStyle style;
   // Escaped UTF-8: one character, at most "&quot;", and a combining mark after a placed letter.
   std::array<char, 12> text{};
   std::size_t length = 0;
-  const std::string* link = nullptr;  // the href of the page number the cell belongs to
-  int mosaic = 0;                     // the MosaicPattern a mosaic cell shows; 0 for none
+  const CellLink* link = nullptr;  // the link the cell belongs to
+  int mosaic = 0;                  // the MosaicPattern a mosaic cell shows; 0 for none
 
   std::string_view Text() const { return {text.data(), length}; }
 };
@@ -117,9 +131,9 @@ bool IsDigitCell(const view::TvCell& cell, bool reveal) {
 }
 
 // Page numbers (three digits alone, 100-899) linked where the archive holds that page; `hrefs`
-// keeps the escaped links the cells point to, room made first so that none moves.
+// keeps the links the cells point to, room made first so that none moves.
 void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
-               const ExportOptions& options, std::vector<std::string>& hrefs) {
+               const ExportOptions& options, std::vector<CellLink>& hrefs) {
   if (!options.linkFor) return;
   const int width = static_cast<int>(row.size());
   hrefs.reserve(row.size() / 3 + 1);
@@ -133,7 +147,7 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
       if (number >= page::kFirstPage && number <= page::kLastPage) {
         const std::string href = options.linkFor(number);
         if (!href.empty()) {
-          hrefs.push_back(HtmlEscaped(href));
+          hrefs.push_back({HtmlEscaped(href)});
           for (int i = c; i < end; ++i) cells[static_cast<std::size_t>(i)].link = &hrefs.back();
         }
       }
@@ -142,15 +156,53 @@ void MarkLinks(std::span<const view::TvCell> row, std::span<CellHtml> cells,
   }
 }
 
-bool SameLink(const std::string* a, const std::string* b) {
+// The words of a prompt row linked to the targets of the coloured keys; a target the archive
+// does not hold is named, without a link that would lead nowhere. A link to no page (0x?FF)
+// leaves its words plain. `anchors` keeps what the cells point to. True when words are marked
+// as leading out of the archive.
+bool MarkPrompt(const PageLinks& links, std::span<const view::TvCell, page::kColumns> row,
+                std::span<CellHtml> cells, const ExportOptions& options,
+                std::array<CellLink, kColouredKeys>& anchors) {
+  if (!options.linkForTarget) return false;
+  for (int key = kRedLink; key < kColouredKeys; ++key) {
+    const int target = links[static_cast<std::size_t>(key)].page;
+    if ((target & 0xFF) == 0xFF) continue;
+    const std::string href = options.linkForTarget(target);
+    anchors[static_cast<std::size_t>(key)] = {HtmlEscaped(href), href.empty() ? target : 0};
+  }
+  const std::array<int, page::kColumns> named = PromptLinks(row);
+  bool leaving = false;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (named[c] == kNoLink) continue;
+    const CellLink& anchor = anchors[static_cast<std::size_t>(named[c])];
+    if (anchor == CellLink{}) continue;
+    cells[c].link = &anchor;
+    leaving = leaving || anchor.outOfArchive != 0;
+  }
+  return leaving;
+}
+
+bool SameLink(const CellLink* a, const CellLink* b) {
   return a == b || (a != nullptr && b != nullptr && *a == *b);
 }
 
+void OpenLink(std::string& html, const CellLink& link) {
+  if (link.outOfArchive == 0) {
+    html.append("<a href=\"").append(link.href).append("\">");
+  } else {
+    html.append("<a class=\"hors\" title=\"Page ")
+        .append(Hex(link.outOfArchive, 3))
+        .append(" : hors de l'archive\">");
+  }
+}
+
 // A character placed over a mosaic cell is text; a smooth mosaic placed is its character, as
-// the mosaics are drawn whatever options.mosaics says.
-void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
+// the mosaics are drawn whatever options.mosaics says. On a prompt row (`prompt`: the page's
+// links), the coloured words link where the keys lead; true when words are marked as leading out
+// of the archive.
+bool AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::size_t first,
                    const PageText& text, const ExportOptions& options,
-                   std::bitset<kMosaicPatterns>& mosaicsUsed) {
+                   std::bitset<kMosaicPatterns>& mosaicsUsed, const PageLinks* prompt) {
   std::array<CellHtml, page::kColumns> cells;
   const std::size_t width = std::min(row.size(), cells.size());
   for (std::size_t i = 0; i < width; ++i) {
@@ -172,16 +224,19 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
       }
     }
   }
-  std::vector<std::string> hrefs;
+  std::vector<CellLink> hrefs;
   MarkLinks(row.first(width), std::span(cells).first(width), options, hrefs);
+  std::array<CellLink, kColouredKeys> anchors;
+  const bool leaving = prompt != nullptr && width == page::kColumns &&
+                       MarkPrompt(*prompt, row.first<page::kColumns>(), cells, options, anchors);
 
   html += "<div class=\"r\">";
-  const std::string* openLink = nullptr;
+  const CellLink* openLink = nullptr;
   for (std::size_t i = 0; i < width;) {
     if (!SameLink(cells[i].link, openLink)) {
       if (openLink != nullptr) html += "</a>";
       openLink = cells[i].link;
-      if (openLink != nullptr) html.append("<a href=\"").append(*openLink).append("\">");
+      if (openLink != nullptr) OpenLink(html, *openLink);
     }
     // A run of text cells alike in look and link shares one span.
     std::size_t end = i + 1;
@@ -202,7 +257,29 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
   }
   if (openLink != nullptr) html += "</a>";
   html += "</div>\n";
+  return leaving;
 }
+
+// Row 24, below the page: decoded alone in the page's set at Level 1, as the last row of a page
+// otherwise blank, the one row that never takes double height.
+struct PromptRow {
+  static constexpr std::size_t kAt = page::kPageBytes - page::kColumns;
+
+  explicit PromptRow(const ArchivedPage& page)
+      : alone(Alone(page)), cells(view::DecodeTvPage(alone.rows)), text(alone, cells) {}
+
+  static ArchivedPage Alone(const ArchivedPage& page) {
+    ArchivedPage alone;
+    alone.subset = page.subset;
+    alone.rows.fill(' ');
+    std::copy(page.row24->begin(), page.row24->end(), alone.rows.begin() + kAt);
+    return alone;
+  }
+
+  const ArchivedPage alone;
+  const view::TvCells cells;
+  const PageText text;
+};
 
 }  // namespace
 
@@ -212,6 +289,7 @@ void AppendRowHtml(std::string& html, std::span<const view::TvCell> row, std::si
 Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& options) {
   const std::string number = Hex(subpages.front().page, 3);
   std::bitset<kMosaicPatterns> mosaicsUsed;
+  bool leaving = false;
   std::string html;
   html.reserve(8192 * subpages.size());  // about what a page's cells take
   html += Join({"<h1>Page ", number, "</h1>\n"});
@@ -230,10 +308,19 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
     html += "<div class=\"p\">\n";
     const view::TvCells cells = view::DecodeTvPage(page.rows);
     const PageText text(page, cells);
-    for (int row = 0; row < page::kPageRows; ++row) {
-      const auto first = static_cast<std::size_t>(row * page::kColumns);
-      AppendRowHtml(html, std::span(cells).subspan(first, page::kColumns), first, text, options,
-                    mosaicsUsed);
+    std::optional<PromptRow> prompt;
+    if (page.row24) prompt.emplace(page);
+    // Rows 0-23, then row 24: one call, so that the row writer is one body whose helpers are
+    // inlined into it, as its speed needs.
+    for (int row = 0; row < page::kPageRows + (prompt ? 1 : 0); ++row) {
+      const bool isPrompt = row == page::kPageRows;
+      const auto first = isPrompt ? PromptRow::kAt : static_cast<std::size_t>(row * page::kColumns);
+      const PageLinks* links = isPrompt && page.links ? &*page.links : nullptr;
+      leaving =
+          AppendRowHtml(html,
+                        std::span(isPrompt ? prompt->cells : cells).subspan(first, page::kColumns),
+                        first, isPrompt ? prompt->text : text, options, mosaicsUsed, links) ||
+          leaving;
     }
     html += "</div>\n</section>\n";
   }
@@ -241,7 +328,7 @@ Bytes ExportHtml(std::span<const ArchivedPage> subpages, const ExportOptions& op
   const std::string head =
       Join({"<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n", kHead, "<title>Page ", number,
             "</title>\n<style>\n", kStyle, ColourRules(), MosaicRules(mosaicsUsed),
-            "</style>\n</head>\n<body>\n"});
+            leaving ? kLeavingStyle : "", "</style>\n</head>\n<body>\n"});
   Bytes bytes;
   bytes.reserve(head.size() + html.size());
   bytes.insert(bytes.end(), head.begin(), head.end());

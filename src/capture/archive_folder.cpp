@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/page_title.h"
 #include "capture/archive_writer.h"
 #include "teletext/national_region.h"
 
@@ -33,15 +34,19 @@ CaptureRecord EngineRecord(const CaptureRun& run, const TimeBase& times, bool su
   for (const auto& [key, entry] : run.Engine().Map().Entries()) {
     if (!pages.Contains(key.page)) continue;
     const cache::CachedPage* cached = cache.Find(key);
-    record.service.push_back({.key = key,
-                              .controlBits = entry.controlBits,
-                              .nationalOption = entry.nationalOption,
-                              .firstSeen = entry.firstSeen,
-                              .lastSeen = entry.lastSeen,
-                              .headersSeen = entry.sightings,
-                              .receptions = cached ? cached->receptions : 0,
-                              .versions = cached ? cached->version : 0,
-                              .rowsFromEarlier = cached && cached->rowsFromEarlier});
+    record.service.push_back(
+        {.key = key,
+         .controlBits = entry.controlBits,
+         .nationalOption = entry.nationalOption,
+         .firstSeen = entry.firstSeen,
+         .lastSeen = entry.lastSeen,
+         .headersSeen = entry.sightings,
+         .receptions = cached ? cached->receptions : 0,
+         .versions = cached ? cached->version : 0,
+         .rowsFromEarlier = cached && cached->rowsFromEarlier,
+         .title =
+             cached ? archive::PageTitle(ArchivedPageOf(key, cached->image, {})) : std::string(),
+         .links = std::nullopt});
   }
   for (const cache::PageKey& key : run.Kept()) {
     const cache::CachedPage* cached = cache.Find(key);

@@ -26,6 +26,10 @@ struct ServiceSubpage {
   int versions = 0;
   // The page kept holds rows of an earlier transmission: it did not say erase (C4).
   bool rowsFromEarlier = false;
+  // What the page kept is called (archive::PageTitle), and its links when a transmission read
+  // packet by packet sent them.
+  std::string title;
+  std::optional<archive::PageLinks> links;
 };
 
 // A transmission the source cut short (its start or end, a break in reception): its rows may be

@@ -194,13 +194,16 @@ WrittenArchive ArchiveWriter::Finish(const CaptureRecord& record) {
   const bool html =
       std::find(formats_.begin(), formats_.end(), archive::ExportFormat::kHtml) != formats_.end();
   linkedOptions_ = options_;
-  // The exporter gives the number as the page shows it, in decimal.
-  linkedOptions_.linkFor = [html, pageNumbers](int shown) -> std::string {
-    if (!html || shown < page::kFirstPage || shown > page::kLastPage ||
-        !pageNumbers.contains(teletext::HeaderPage(shown)))
-      return {};
-    return FileName({teletext::HeaderPage(shown), 0}, archive::ExportFormat::kHtml);
+  const auto fileOf = [html, pageNumbers](int page) -> std::string {
+    if (!html || !pageNumbers.contains(page)) return {};
+    return FileName({page, 0}, archive::ExportFormat::kHtml);
   };
+  // The exporter gives a number shown on the page as the page shows it, in decimal.
+  linkedOptions_.linkFor = [fileOf](int shown) -> std::string {
+    if (shown < page::kFirstPage || shown > page::kLastPage) return {};
+    return fileOf(teletext::HeaderPage(shown));
+  };
+  linkedOptions_.linkForTarget = fileOf;
 
   std::vector<Job> waiting = std::move(waitingForLinks_);
   for (const archive::ArchivedPage& page : record.versions) Version(page, waiting);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "archive/html_escape.h"
+#include "archive/page_title.h"
 #include "teletext/page_number.h"
 
 namespace capture {
@@ -18,12 +19,13 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
       "</head>\n<body>\n<h1>Capture télétexte</h1>\n<p>Source : " +
       HtmlEscaped(record.source) + "<br>Du " + IsoTime(record.times.WallOf(record.started)) +
       " au " + IsoTime(record.times.WallOf(record.ended)) + "</p>\n";
-  html += "<table>\n<tr><th>Page</th><th>Sous-page</th><th>Fichiers</th></tr>\n";
+  html += "<table>\n<tr><th>Page</th><th>Sous-page</th><th>Titre</th><th>Fichiers</th></tr>\n";
   for (const archive::ArchivedPage& page : record.kept) {
     const cache::PageKey key{page.page, page.subcode};
     char subcode[8];
     std::snprintf(subcode, sizeof subcode, "%04X", key.subcode & 0xFFFF);
-    html += "<tr><td>" + teletext::PageName(key.page) + "</td><td>" + subcode + "</td><td>";
+    html += "<tr><td>" + teletext::PageName(key.page) + "</td><td>" + subcode + "</td><td>" +
+            HtmlEscaped(archive::PageTitle(page)) + "</td><td>";
     const auto found = files.find(key);
     if (found != files.end()) {
       bool first = true;

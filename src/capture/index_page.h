@@ -6,8 +6,8 @@
 
 namespace capture {
 
-// index.html: every page and subpage captured with links to its files, then what was never
-// seen; plain HTML that opens with no network and no script.
+// index.html: every page and subpage captured with its title and links to its files, then what was
+// never seen; plain HTML that opens with no network and no script.
 std::string IndexPage(const CaptureRecord& record, const FilesOf& files);
 
 }  // namespace capture

@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "archive/page_title.h"
 #include "broadcast/page_decoder.h"
 #include "teletext/hamming.h"
 #include "teletext/national_region.h"
@@ -18,6 +19,8 @@ using broadcast::Transmission;
 
 // Broadcast time between two calls of progress and two looks at interrupted.
 constexpr Time kReportEvery = std::chrono::milliseconds(200);
+
+constexpr int kPromptRow = 24;
 
 std::uint16_t ControlBits(const teletext::HeaderFields& header) {
   const bool bits[] = {header.erase,          header.newsflash, header.subtitle,
@@ -104,15 +107,18 @@ class Archivist {
     Time lastOfKept{};
     for (const auto& [key, followed] : pages_) {
       seen.insert(key.page);
-      record.service.push_back(followed.entry);
+      ServiceSubpage& entry = record.service.emplace_back(followed.entry);
       if (!followed.whole) continue;
+      archive::ArchivedPage page = ArchivedPageOf(*followed.whole, times);
+      entry.title = archive::PageTitle(page);
+      entry.links = page.links;
       // Without subpages, the subpage of each page that came last.
       const bool samePage = !record.kept.empty() && record.kept.back().page == key.page;
       if (!wanted_.subpages && samePage) {
         if (followed.whole->first < lastOfKept) continue;
         record.kept.pop_back();
       }
-      record.kept.push_back(ArchivedPageOf(*followed.whole, times));
+      record.kept.push_back(std::move(page));
       lastOfKept = followed.whole->first;
     }
     std::vector<std::pair<Time, archive::ArchivedPage>> versions;
@@ -169,6 +175,19 @@ archive::ArchivedPage ArchivedPageOf(const Transmission& transmission, const Tim
   page.enhancements = transmission.enhancements;
   page.designation = transmission.designation;
   page.packets = transmission.packets;
+  if (transmission.links) {
+    page.links.emplace();
+    std::transform(transmission.links->links.begin(), transmission.links->links.end(),
+                   page.links->begin(), [](const broadcast::Link& link) {
+                     return archive::PageLink{link.page, link.subcode};
+                   });
+  }
+  if (transmission.rowsReceived[kPromptRow] || transmission.rowsFromEarlier[kPromptRow]) {
+    page.row24.emplace();
+    std::transform(transmission.rows[kPromptRow].begin(), transmission.rows[kPromptRow].end(),
+                   page.row24->begin(),
+                   [](std::uint8_t byte) { return static_cast<std::uint8_t>(byte & 0x7F); });
+  }
   return page;
 }
 

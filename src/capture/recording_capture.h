@@ -43,7 +43,7 @@ CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limi
 
 // A transmission as the exporters take it: rows 0-23 in a chip's page memory layout (the header's
 // text in row 0's columns 8-39), parity bits dropped, with its enhancements, character sets and
-// packets; received when its header came.
+// packets, its links and row 24 when it sent them; received when its header came.
 archive::ArchivedPage ArchivedPageOf(const broadcast::Transmission& transmission,
                                      const TimeBase& times);
 

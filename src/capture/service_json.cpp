@@ -48,6 +48,18 @@ std::string CertaintyJson(const cache::ServiceCertainty& certainty) {
   return json + (first ? "" : "\n    ") + "]\n  }";
 }
 
+// The six links of a page, "199/3F7F", a link to no page (0x?FF) as null.
+std::string LinksJson(const archive::PageLinks& links) {
+  std::string json = "[";
+  for (const archive::PageLink& link : links) {
+    if (json.size() > 1) json += ", ";
+    json += (link.page & 0xFF) == 0xFF
+                ? std::string("null")
+                : "\"" + teletext::PageName(link.page) + "/" + Hex(link.subcode, 4) + "\"";
+  }
+  return json + "]";
+}
+
 }  // namespace
 
 std::string JsonString(const std::string& text) {
@@ -103,7 +115,9 @@ std::string ServiceJson(const CaptureRecord& record, const FilesOf& files) {
         first = false;
       }
     }
-    json += "]}";
+    json += "], \"title\": " + JsonString(entry.title);
+    if (entry.links) json += ", \"links\": " + LinksJson(*entry.links);
+    json += "}";
   }
   if (page >= 0) json += "\n      ]\n    }";
   json += "\n  ],\n  \"missing\": [";
