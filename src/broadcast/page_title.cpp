@@ -9,8 +9,7 @@ constexpr int kLastHeadingRow = 4;
 
 }  // namespace
 
-std::string PageTitle(const Transmission& page, const TopDirectory& top,
-                      teletext::Region region) {
+std::string PageTitle(const Transmission& page, const TopDirectory& top, teletext::Region region) {
   if (const TopPage* listed = top.Find(page.key.page); listed && !listed->title.empty())
     return listed->title;
   if (top.IsTable(page.key.page)) return {};

@@ -10,11 +10,11 @@
 namespace broadcast {
 namespace {
 
-constexpr int kTypeRows = 20;     // rows 1-20: 40 pages each, a nibble a page
+constexpr int kTypeRows = 20;  // rows 1-20: 40 pages each, a nibble a page
 constexpr int kLinkRows[] = {21, 22, 23};
-constexpr int kLinksPerRow = 5;   // 8 nibbles each: page, subcode, kind of table
+constexpr int kLinksPerRow = 5;  // 8 nibbles each: page, subcode, kind of table
 constexpr int kLinkNibbles = 8;
-constexpr int kTitleRows = 23;    // rows 1-23: two titles each
+constexpr int kTitleRows = 23;  // rows 1-23: two titles each
 constexpr int kTitleEntryBytes = 20;
 constexpr int kTitleLength = 12;
 constexpr int kPagesPerRow = 40;

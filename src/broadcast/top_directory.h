@@ -26,9 +26,9 @@ enum class TopPageType {
 
 struct TopPage {
   TopPageType type = TopPageType::kNormal;
-  bool multiPage = false;   // the basic table says it has subpages
-  int subpages = 0;         // as the multipage table counts them, 0 when it does not
-  std::string title;        // UTF-8, trimmed; empty when no additional table names it
+  bool multiPage = false;  // the basic table says it has subpages
+  int subpages = 0;        // as the multipage table counts them, 0 when it does not
+  std::string title;       // UTF-8, trimmed; empty when no additional table names it
 };
 
 // The pages TOP lists, read from the latest transmission of its tables in a page cache.
