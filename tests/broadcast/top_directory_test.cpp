@@ -27,16 +27,20 @@ using teletext::Packet;
 // 1F2 in French, then the pages themselves.
 std::vector<Packet> TopService() {
   auto header = [](int page, int nationalOption = 0) {
-    return teletext::MakeHeader(
-        {.magazine = page >> 8, .page = page & 0xFF, .erase = true, .nationalOption = nationalOption},
-        "TOP SERVICE");
+    return teletext::MakeHeader({.magazine = page >> 8,
+                                 .page = page & 0xFF,
+                                 .erase = true,
+                                 .nationalOption = nationalOption},
+                                "TOP SERVICE");
   };
   std::vector<Packet> packets = {header(0x1F0),
                                  TableRow(1, 1, "468A6800001"),  // 100-110
-                                 TableRow(1, 2, "0000000000"
-                                                "48"),  // 150, 151
-                                 TableRow(1, 21, "1F100001"
-                                                 "1F200002"),
+                                 TableRow(1, 2,
+                                          "0000000000"
+                                          "48"),  // 150, 151
+                                 TableRow(1, 21,
+                                          "1F100001"
+                                          "1F200002"),
                                  header(0x1F1),
                                  TableRow(1, 1, "0003"),
                                  header(0x1F2, 1),
@@ -92,7 +96,8 @@ TEST(TopDirectory, TheBasicTableGivesEachPageItsTypeAndTheTablesTheirTitlesAndSu
   }
   EXPECT_EQ(top.Find(0x106), nullptr);
   EXPECT_EQ(top.Find(0x199), nullptr) << "a title for a page the basic table does not list";
-  for (const int table : {0x1F0, 0x1F1, 0x1F2}) EXPECT_TRUE(top.IsTable(table)) << std::hex << table;
+  for (const int table : {0x1F0, 0x1F1, 0x1F2})
+    EXPECT_TRUE(top.IsTable(table)) << std::hex << table;
   EXPECT_FALSE(top.IsTable(0x100));
 }
 
@@ -103,11 +108,9 @@ TEST(TopDirectory, NextPageGroupAndBlockGoRoundInNumberOrder) {
     std::optional<int> page, group, block;
   };
   const Case cases[] = {
-      {0x100, 0x101, 0x101, 0x150},
-      {0x101, 0x102, 0x104, 0x150},
+      {0x100, 0x101, 0x101, 0x150}, {0x101, 0x102, 0x104, 0x150},
       {0x105, 0x150, 0x101, 0x150},  // subtitles (110) are no page to go to
-      {0x151, 0x100, 0x101, 0x100},
-      {0x120, 0x150, 0x101, 0x150},  // from a page TOP does not list
+      {0x151, 0x100, 0x101, 0x100}, {0x120, 0x150, 0x101, 0x150},  // from a page TOP does not list
   };
   for (const Case& c : cases) {
     EXPECT_EQ(top.NextPage(c.from), c.page) << std::hex << c.from;
@@ -135,8 +138,7 @@ TEST(PageTitle, TopsTitleElseTheFirstHeadingLineElseNothing) {
   EXPECT_EQ(titleOf(0x102), "Météo du jour") << "row 1 is empty; row 2 read in French";
   EXPECT_EQ(titleOf(0x1F0), "") << "TOP's own tables are coded data";
   const broadcast::TopDirectory none;
-  EXPECT_EQ(broadcast::PageTitle(*decoder.Cache().Latest({.page = 0x101}), none),
-            "Météo du jour");
+  EXPECT_EQ(broadcast::PageTitle(*decoder.Cache().Latest({.page = 0x101}), none), "Météo du jour");
 }
 
 #if TELETEXTE_HAVE_ZVBI
