@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +17,9 @@
 #include "source/open_source.h"
 #include "source/tti_reader.h"
 #include "source/tti_source.h"
-#include "teletext/t42_packet.h"
 #include "support/recorded_data_test.h"
 #include "teletext/page_number.h"
+#include "teletext/t42_packet.h"
 
 #if TELETEXTE_HAVE_ZVBI
 #include "support/zvbi_decoder.h"
@@ -149,8 +149,8 @@ TEST_F(RecordedFastext, TeefaxLinksAndPromptRowsAreAsTheirFilesSay) {
     const std::string file = entry.path().filename().string();
     for (const auto& [key, fastext] : expected) {
       const auto found = whole.find(key);
-      ASSERT_NE(found, whole.end()) << file << " " << teletext::PageName(key.page) << "/"
-                                    << key.subcode;
+      ASSERT_NE(found, whole.end())
+          << file << " " << teletext::PageName(key.page) << "/" << key.subcode;
       const broadcast::Transmission* page = &found->second;
       ASSERT_TRUE(page->links.has_value()) << file;
       for (int i = 0; i < 6; ++i) {
