@@ -23,12 +23,19 @@ TEST(RowText, TheWordsARowShowsInItsSubset) {
   const Case cases[] = {
       {"spaces run together and trimmed", "  Sport   and  weather  ", NationalSubset::kEnglish,
        "Sport and weather"},
-      {"control codes are spaces", "\x01News\x02\x0d" "Today", NationalSubset::kEnglish,
-       "News Today"},
+      {"control codes are spaces",
+       "\x01News\x02\x0d"
+       "Today",
+       NationalSubset::kEnglish, "News Today"},
       {"national positions in the subset", "M#t#o", NationalSubset::kFrench, "Météo"},
-      {"mosaics hidden, capitals shown through", "\x17\x7f\x23" "ABC\x60\x07text",
+      {"mosaics hidden, capitals shown through",
+       "\x17\x7f\x23"
+       "ABC\x60\x07text",
        NationalSubset::kEnglish, "ABC text"},
-      {"parity bits ignored", "\xc1" "BC", NationalSubset::kEnglish, "ABC"},
+      {"parity bits ignored",
+       "\xc1"
+       "BC",
+       NationalSubset::kEnglish, "ABC"},
       {"nothing but mosaics", "\x12\x7f\x7f\x7f", NationalSubset::kEnglish, ""},
   };
   for (const Case& c : cases)
