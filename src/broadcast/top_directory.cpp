@@ -1,5 +1,6 @@
 #include "broadcast/top_directory.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -49,14 +50,13 @@ std::optional<TableEntry> EntryAt(const Transmission& table, int row, int at) {
   return TableEntry{.page = page, .last = nibbles[7]};
 }
 
-// The latest transmission of a table page, whichever its subcode.
-const Transmission* TableOf(const PageCache& cache, int page) {
-  const auto it = cache.Pages().lower_bound(PageKey{.page = page, .subcode = 0});
-  if (it == cache.Pages().end() || it->first.page != page) return nullptr;
-  const Transmission* latest = &it->second.latest;
-  for (auto next = it; next != cache.Pages().end() && next->first.page == page; ++next)
-    if (next->second.latest.first > latest->first) latest = &next->second.latest;
-  return latest;
+// The latest transmission of each subpage of a table page: a long table takes several.
+std::vector<const Transmission*> TablesOf(const PageCache& cache, int page) {
+  std::vector<const Transmission*> tables;
+  for (auto it = cache.Pages().lower_bound(PageKey{.page = page, .subcode = 0});
+       it != cache.Pages().end() && it->first.page == page; ++it)
+    tables.push_back(&it->second.latest);
+  return tables;
 }
 
 std::optional<TopPage> PageOfType(int code) {
@@ -92,8 +92,11 @@ std::optional<TopPage> PageOfType(int code) {
 }  // namespace
 
 TopDirectory::TopDirectory(const PageCache& cache, teletext::Region region) {
-  const Transmission* basic = TableOf(cache, kBasicTopTable);
-  if (basic == nullptr) return;
+  const auto basics = TablesOf(cache, kBasicTopTable);
+  if (basics.empty()) return;
+  const Transmission* basic =
+      *std::max_element(basics.begin(), basics.end(),
+                        [](const auto* a, const auto* b) { return a->first < b->first; });
   present_ = true;
   tables_.insert(kBasicTopTable);
   for (int row = 1; row <= kTypeRows; ++row) {
@@ -110,31 +113,29 @@ TopDirectory::TopDirectory(const PageCache& cache, teletext::Region region) {
         if (entry->last == kMultipageTable) multipageTables.push_back(entry->page);
         if (entry->last == kAdditionalTable) additionalTables.push_back(entry->page);
       }
-  for (const int number : multipageTables) {
-    const Transmission* table = TableOf(cache, number);
-    if (table == nullptr) continue;
-    for (int row = 1; row <= kTypeRows; ++row)
-      for (int column = 0; column < kPagesPerRow; ++column) {
-        const auto it = pages_.find(PageAt(row, column));
-        const int count = Nibble(*table, row, column);
-        if (it != pages_.end() && count > 0) it->second.subpages = count;
-      }
-  }
-  for (const int number : additionalTables) {
-    const Transmission* table = TableOf(cache, number);
-    if (table == nullptr) continue;
-    const auto subset = teletext::SubsetFor(table->header.nationalOption, region);
-    for (int row = 1; row <= kTitleRows; ++row)
-      for (int at = 0; at < 2 * kTitleEntryBytes; at += kTitleEntryBytes) {
-        const auto entry = EntryAt(*table, row, at);
-        if (!entry) continue;
-        const auto it = pages_.find(entry->page);
-        if (it == pages_.end()) continue;
-        const std::span<const std::uint8_t> title(&table->rows[row][at + kLinkNibbles],
-                                                  kTitleLength);
-        it->second.title = teletext::RowText(title, subset);
-      }
-  }
+  for (const int number : multipageTables)
+    for (const Transmission* table : TablesOf(cache, number))
+      for (int row = 1; row <= kTypeRows; ++row)
+        for (int column = 0; column < kPagesPerRow; ++column) {
+          const auto it = pages_.find(PageAt(row, column));
+          const int count = Nibble(*table, row, column);
+          if (it != pages_.end() && count > 0) it->second.subpages = count;
+        }
+  for (const int number : additionalTables)
+    for (const Transmission* table : TablesOf(cache, number)) AddTitles(*table, region);
+}
+
+void TopDirectory::AddTitles(const Transmission& table, teletext::Region region) {
+  const auto subset = teletext::SubsetFor(table.header.nationalOption, region);
+  for (int row = 1; row <= kTitleRows; ++row)
+    for (int at = 0; at < 2 * kTitleEntryBytes; at += kTitleEntryBytes) {
+      const auto entry = EntryAt(table, row, at);
+      if (!entry) continue;
+      const auto it = pages_.find(entry->page);
+      if (it == pages_.end()) continue;
+      const std::span<const std::uint8_t> title(&table.rows[row][at + kLinkNibbles], kTitleLength);
+      it->second.title = teletext::RowText(title, subset);
+    }
 }
 
 const TopPage* TopDirectory::Find(int page) const {

@@ -35,7 +35,8 @@ struct TopPage {
 class TopDirectory {
  public:
   TopDirectory() = default;
-  // The tables' text in the national subsets their headers choose in `region`.
+  // The tables' text in the national subsets their headers choose in `region`; every subpage of
+  // the multipage and additional tables counts.
   explicit TopDirectory(const PageCache& cache, teletext::Region region = teletext::kDefaultRegion);
 
   // Whether the cache holds a basic table.
@@ -53,6 +54,8 @@ class TopDirectory {
   std::optional<int> NextBlock(int page) const;
 
  private:
+  // The titles of an additional information table, in its subset in `region`.
+  void AddTitles(const Transmission& table, teletext::Region region);
   template <typename Wanted>
   std::optional<int> Next(int page, Wanted wanted) const;
 
