@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "broadcast/enhancement_packets.h"
+#include "broadcast/page_check.h"
 #include "teletext/t42_packet.h"
 
 namespace broadcast {
@@ -130,6 +131,7 @@ void PageDecoder::End(Magazine& magazine, bool incomplete) {
   page.designation.reset();
   if (page.x28.received[0]) page.designation = FormatOneDesignation(page.x28.packets[0]);
   if (!page.designation) page.designation = magazine.designation;
+  page.checkFailed = PageCheckFails(page);
   cache_.Keep(page);
   if (report_) report_(page);
 }

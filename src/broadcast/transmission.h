@@ -71,6 +71,8 @@ struct Transmission {
   std::vector<teletext::Packet> packets;
   // Cut short by a break in reception or the end of the stream: rows may be missing.
   bool incomplete = false;
+  // Damaged: the page does not match the check word its X/27/0 sent (PageCheckFails).
+  bool checkFailed = false;
 
   bool HasRowsFromEarlier() const { return rowsFromEarlier.any(); }
 };

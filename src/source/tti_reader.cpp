@@ -9,6 +9,7 @@ namespace source {
 namespace {
 
 constexpr char kEscape = 0x1B;
+constexpr int kNoLinkedPage = 0x8FF;
 constexpr int kLastRow = 24;  // rows past 24 carry enhancement data a Level-1 chip ignores
 constexpr int kEnhancementRow = 26;
 
@@ -123,7 +124,9 @@ TtiParse ParseTti(std::string_view text) {
       std::array<int, 6> links{};
       bool valid = parts.size() == 6;
       for (std::size_t i = 0; valid && i < 6; ++i) {
-        const auto link = Number(parts[i], 16);
+        auto link = Number(parts[i], 16);
+        // Editors write 0 for a key that leads nowhere; inserters send it as 8FF, no page.
+        if (link == 0) link = kNoLinkedPage;
         valid = link && teletext::IsHeaderPage(*link);
         if (valid) links[i] = *link;
       }

@@ -11,6 +11,7 @@ namespace {
 constexpr double kFrameSeconds = 0.04;
 constexpr int kTeletextLine = 7;
 constexpr int kDisplayRows = 25;
+constexpr int kTitleBytes = 64;  // vbi_page_title writes up to 41
 
 }  // namespace
 
@@ -39,12 +40,19 @@ void ZvbiDecoder::SetRegion(int region) {
   vbi_teletext_set_default_region(decoder_, region);
 }
 
-std::unique_ptr<vbi_page> ZvbiDecoder::Fetch(int number, int subcode, vbi_wst_level level) const {
+std::unique_ptr<vbi_page> ZvbiDecoder::Fetch(int number, int subcode, vbi_wst_level level,
+                                             bool navigation) const {
   auto page = std::make_unique<vbi_page>();
-  if (!vbi_fetch_vt_page(decoder_, page.get(), number, subcode, level, kDisplayRows, false)) {
+  if (!vbi_fetch_vt_page(decoder_, page.get(), number, subcode, level, kDisplayRows, navigation)) {
     return nullptr;
   }
   return page;
+}
+
+std::string ZvbiDecoder::Title(int number, int subcode) const {
+  char title[kTitleBytes] = {};
+  if (!vbi_page_title(decoder_, number, subcode, title)) return {};
+  return title;
 }
 
 void ZvbiDecoder::OnEvent(vbi_event* event, void* self) {

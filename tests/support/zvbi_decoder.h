@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,15 @@ class ZvbiDecoder {
   // the national option bits of a page choose within it.
   void SetRegion(int region);
 
-  // The page formatted at `level` (Level 1 unless told) without navigation; null when libzvbi
-  // declines to format it (a page that is not text, or one it does not hold).
-  std::unique_ptr<vbi_page> Fetch(int number, int subcode,
-                                  vbi_wst_level level = VBI_WST_LEVEL_1) const;
+  // The page formatted at `level` (Level 1 unless told), with its navigation links (nav_link:
+  // FASTEXT's, or TOP's) when asked; null when libzvbi declines to format it (a page that is not
+  // text, or one it does not hold).
+  std::unique_ptr<vbi_page> Fetch(int number, int subcode, vbi_wst_level level = VBI_WST_LEVEL_1,
+                                  bool navigation = false) const;
+
+  // The title libzvbi's TOP tables give the page, in Latin-1 as libzvbi writes it; empty when it
+  // gives none.
+  std::string Title(int number, int subcode) const;
 
  private:
   static void OnEvent(vbi_event* event, void* self);

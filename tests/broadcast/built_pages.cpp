@@ -1,0 +1,64 @@
+#include "built_pages.h"
+
+#include <cstdio>
+#include <string>
+
+#include "broadcast/page_decoder.h"
+#include "teletext/hamming.h"
+#include "teletext/t42_packet.h"
+
+namespace broadcasttest {
+
+teletext::Packet LinksPacket(int magazine, const std::array<int, 6>& pages, std::uint16_t check) {
+  teletext::Packet packet = teletext::MakeRow(magazine, 27, "");
+  packet.bytes[2] = teletext::Hamming84Encode(0);
+  for (int i = 0; i < 6; ++i) {
+    const int relative = (pages[i] >> 8 & 7) ^ (magazine & 7);
+    const int nibbles[6] = {pages[i] & 0xF,
+                            pages[i] >> 4 & 0xF,
+                            0xF,
+                            0x7 | (relative & 1) << 3,
+                            0xF,
+                            0x3 | (relative >> 1) << 2};
+    for (int n = 0; n < 6; ++n) packet.bytes[3 + 6 * i + n] = teletext::Hamming84Encode(nibbles[n]);
+  }
+  packet.bytes[39] = teletext::Hamming84Encode(0xF);
+  packet.bytes[40] = static_cast<std::uint8_t>(check >> 8);
+  packet.bytes[41] = static_cast<std::uint8_t>(check & 0xFF);
+  return packet;
+}
+
+teletext::Packet TableRow(int magazine, int row, std::string_view nibbles) {
+  teletext::Packet packet = teletext::MakeRow(magazine, row, "");
+  for (std::size_t i = 0; i < teletext::kRowTextLength; ++i) {
+    const int nibble = i < nibbles.size() ? std::stoi(std::string(1, nibbles[i]), nullptr, 16) : 0;
+    packet.bytes[teletext::kRowTextOffset + i] = teletext::Hamming84Encode(nibble);
+  }
+  return packet;
+}
+
+teletext::Packet TitleRow(int magazine, int row, const Title& first, const Title& second) {
+  std::string text;
+  for (const Title& title : {first, second}) {
+    char number[9];
+    std::snprintf(number, sizeof number, "%03X00000", title.page);
+    text += number;
+    text += std::string(title.text).append(12, ' ').substr(0, 12);
+  }
+  teletext::Packet packet = teletext::MakeRow(magazine, row, text);
+  for (int at : {0, 20})
+    for (int i = 0; i < 8; ++i)
+      packet.bytes[teletext::kRowTextOffset + at + i] = teletext::Hamming84Encode(
+          std::stoi(text.substr(static_cast<std::size_t>(at + i), 1), nullptr, 16));
+  return packet;
+}
+
+std::vector<broadcast::Transmission> Transmissions(const std::vector<teletext::Packet>& packets) {
+  std::vector<broadcast::Transmission> ended;
+  broadcast::PageDecoder decoder([&](const broadcast::Transmission& t) { ended.push_back(t); });
+  for (const auto& packet : packets) decoder.Feed(packet);
+  decoder.Finish();
+  return ended;
+}
+
+}  // namespace broadcasttest
