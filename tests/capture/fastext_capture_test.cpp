@@ -105,6 +105,9 @@ std::map<Key, TtiSubpage> ReadTtiFolder(const fs::path& folder) {
         for (std::size_t comma; (comma = value.find(',', at)) != std::string::npos; at = comma + 1)
           links.push_back(std::stoi(value.substr(at, comma - at), nullptr, 16));
         links.push_back(std::stoi(value.substr(at), nullptr, 16));
+        // 0 is no page, as the inserters that write these files send it: 8FF.
+        for (int& link : links)
+          if (link == 0) link = 0x8FF;
         bool pages = links.size() == 6;
         for (const int link : links) pages = pages && link >= 0x100 && link <= 0x8FF;
         if (pages) subpage.links = links;
