@@ -8,6 +8,7 @@
 
 #include "archive/page_title.h"
 #include "broadcast/page_decoder.h"
+#include "broadcast/top_directory.h"
 #include "teletext/hamming.h"
 #include "teletext/national_region.h"
 #include "teletext/page_number.h"
@@ -102,7 +103,9 @@ class Archivist {
     return progress;
   }
 
-  void Fill(CaptureRecord& record, const TimeBase& times) const {
+  // top: the service's TOP tables, whose titles name the pages they list.
+  void Fill(CaptureRecord& record, const TimeBase& times,
+            const broadcast::TopDirectory& top) const {
     std::set<int> seen;
     Time lastOfKept{};
     for (const auto& [key, followed] : pages_) {
@@ -110,7 +113,9 @@ class Archivist {
       ServiceSubpage& entry = record.service.emplace_back(followed.entry);
       if (!followed.whole) continue;
       archive::ArchivedPage page = ArchivedPageOf(*followed.whole, times);
-      entry.title = archive::PageTitle(page);
+      if (const broadcast::TopPage* listed = top.Find(key.page)) page.title = listed->title;
+      // TOP's own tables are data, not text: no heading line to read a title from.
+      if (!top.IsTable(key.page)) entry.title = archive::PageTitle(page);
       entry.links = page.links;
       // Without subpages, the subpage of each page that came last.
       const bool samePage = !record.kept.empty() && record.kept.back().page == key.page;
@@ -232,7 +237,7 @@ CaptureRecord ReadRecording(source::PacketSource& source, const ReadLimits& limi
   record.pages = wanted.pages;
   record.subpages = wanted.subpages;
   record.changes = wanted.changes;
-  archivist.Fill(record, times);
+  archivist.Fill(record, times, broadcast::TopDirectory(decoder.Cache()));
   RunProgress last = archivist.Progress();
   last.elapsed = record.ended - started;
   last.length = length;

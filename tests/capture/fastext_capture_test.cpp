@@ -306,3 +306,25 @@ TEST_F(RecordedFastextCaptureTest, TheChipPathGivesTitlesButNoLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The French recording sends TOP: its title table (1F2) names pages 100-102, 199, 400-405…; the
+// tables themselves have no title.
+TEST_F(RecordedFastextCaptureTest, TopTitlesNameThePagesTopLists) {
+  support::ScratchFolder out;
+  const auto run =
+      capturetest::RunProgram({"--source", (DataDir() / "t42/arte-tnt-fr.t42").string(), "--format",
+                               "btx", "--out", out.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json service = json::parse(Text(capturetest::RunFolder(out.Path()) / "service.json"));
+  std::map<std::string, std::string> titles;
+  for (const json& page : service.at("pages"))
+    titles[page.at("page").get<std::string>()] =
+        page.at("subpages").at(0).at("title").get<std::string>();
+  const std::pair<const char*, const char*> expected[] = {
+      {"100", "ACCUEIL"}, {"101", "SOMMAIRE"}, {"199", "PAGE TEST"}, {"1F0", ""}, {"1F2", ""}};
+  for (const auto& [page, title] : expected) EXPECT_EQ(titles[page], title) << page;
+}
+
+}  // namespace
