@@ -67,11 +67,12 @@ std::vector<Word> PromptWords(const std::string& row) {
     text.clear();
   };
   for (const char c : row.substr(0, 40)) {
-    if (c >= 0 && c <= 7 && c != colour) {
+    const int code = static_cast<unsigned char>(c);
+    if (code <= 7 && code != colour) {
       close();
-      colour = c;
+      colour = code;
     } else {
-      text += c < 0x20 ? ' ' : c;
+      text += code < 0x20 || code >= 0x80 ? ' ' : c;
     }
   }
   close();
