@@ -53,9 +53,15 @@ std::string LinksJson(const archive::PageLinks& links) {
   std::string json = "[";
   for (const archive::PageLink& link : links) {
     if (json.size() > 1) json += ", ";
-    json += (link.page & 0xFF) == 0xFF
-                ? std::string("null")
-                : "\"" + teletext::PageName(link.page) + "/" + Hex(link.subcode, 4) + "\"";
+    // Appended, not concatenated: GCC 12 at -O3 misreads a chain of + as overlapping copies.
+    if ((link.page & 0xFF) == 0xFF)
+      json.append("null");
+    else
+      json.append("\"")
+          .append(teletext::PageName(link.page))
+          .append("/")
+          .append(Hex(link.subcode, 4))
+          .append("\"");
   }
   return json + "]";
 }

@@ -150,8 +150,8 @@ std::vector<std::pair<std::string, std::string>> Anchors(std::string_view row) {
       else if (!inTag)
         text += c;
     }
-    for (std::size_t amp; (amp = text.find("&amp;")) != std::string::npos;)
-      text.replace(amp, 5, "&");
+    // "&amp;" shortened to "&" in place: GCC 12 at -O3 misreads a replace as overlapping copies.
+    for (std::size_t amp; (amp = text.find("&amp;")) != std::string::npos;) text.erase(amp + 1, 4);
     anchors.emplace_back(std::string(row.substr(at + 3, open - at - 3)), text);
   }
   return anchors;
