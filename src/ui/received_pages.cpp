@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <map>
 
+#include "archive/page_title.h"
 #include "broadcast/page_decoder.h"
+#include "broadcast/page_title.h"
+#include "broadcast/top_directory.h"
 #include "cache/service_certainty.h"
 #include "teletext/national_sets.h"
 #include "teletext/page_number.h"
@@ -58,13 +61,23 @@ QString SubsetLabel(teletext::NationalSubset subset) {
   return {};
 }
 
-// One subpage more on a page's line; the latest one seen gives the line its age and set.
-void AddSubpage(ListedPage& line, cache::Time age, int nationalOption) {
+// One subpage more on a page's line; the latest one seen gives the line its age, set and title.
+void AddSubpage(ListedPage& line, cache::Time age, int nationalOption, std::string title) {
   if (line.subpages == 0 || age <= line.age) {
     line.age = age;
     line.nationalOption = nationalOption;
+    line.title = std::move(title);
   }
   ++line.subpages;
+}
+
+// A cached page's first heading line, as the archives name it.
+std::string CachedTitle(const cache::CachedPage* cached, int nationalOption) {
+  if (!cached) return {};
+  archive::ArchivedPage page;
+  std::copy(cached->image.rows.begin(), cached->image.rows.end(), page.rows.begin());
+  page.subset = teletext::SubsetFor(nationalOption, teletext::kDefaultRegion);
+  return archive::PageTitle(page);
 }
 
 }  // namespace
@@ -74,7 +87,8 @@ PageListing HarvestListing(const cache::HarvestEngine& engine, std::function<cac
     MapListing listing;
     const cache::Time at = now();
     for (const auto& [key, entry] : engine.Map().Entries())
-      AddSubpage(listing.pages[key.page], at - entry.lastSeen, entry.nationalOption);
+      AddSubpage(listing.pages[key.page], at - entry.lastSeen, entry.nationalOption,
+                 CachedTitle(engine.Cache().Find(key), entry.nationalOption));
     listing.certainty =
         QString::fromStdString(cache::DescribeCertainty(cache::JudgeServiceMap(engine.Map(), at)));
     return listing;
@@ -85,9 +99,10 @@ PageListing BroadcastListing(const broadcast::PageDecoder& decoder) {
   return [&decoder] {
     MapListing listing;
     const std::chrono::nanoseconds latest = decoder.Cache().LatestSighting();
+    const broadcast::TopDirectory top(decoder.Cache());
     for (const auto& [key, cached] : decoder.Cache().Pages())
       AddSubpage(listing.pages[key.page], latest - cached.seen.last,
-                 cached.latest.header.nationalOption);
+                 cached.latest.header.nationalOption, broadcast::PageTitle(cached.latest, top));
     listing.certainty = QStringLiteral(
         "Carte de la télévision à côté du décodeur : elle lit chaque paquet reçu, aucune page "
         "reçue ne lui échappe.");
@@ -99,10 +114,11 @@ ReceivedPages::ReceivedPages(PageListing listing, teletext::Region region, QWidg
     : QDialog(parent), listing_(std::move(listing)), region_(region) {
   setObjectName(QStringLiteral("ReceivedPages"));
   setWindowTitle(QStringLiteral("Pages reçues"));
-  table_ = new QTableWidget(0, 4, this);
+  table_ = new QTableWidget(0, 5, this);
   table_->setObjectName(QStringLiteral("PageList"));
   table_->setHorizontalHeaderLabels({QStringLiteral("Page"), QStringLiteral("Sous-pages"),
-                                     QStringLiteral("Vue"), QStringLiteral("Jeu de caractères")});
+                                     QStringLiteral("Vue"), QStringLiteral("Jeu de caractères"),
+                                     QStringLiteral("Titre")});
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -113,7 +129,7 @@ ReceivedPages::ReceivedPages(PageListing listing, teletext::Region region, QWidg
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
   layout->addWidget(certainty_);
-  resize(460, 420);
+  resize(620, 420);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
     if (onShowPage) onShowPage(table_->item(row, 0)->data(Qt::UserRole).toInt());
   });
@@ -137,6 +153,7 @@ void ReceivedPages::Refresh() {
     table_->setItem(
         row, 3,
         new QTableWidgetItem(SubsetLabel(teletext::SubsetFor(line.nationalOption, region_))));
+    table_->setItem(row, 4, new QTableWidgetItem(QString::fromStdString(line.title)));
     ++row;
   }
   certainty_->setText(listing.certainty);

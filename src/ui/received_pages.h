@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "cache/harvest_engine.h"
 #include "teletext/national_region.h"
@@ -23,6 +24,7 @@ struct ListedPage {
   int subpages = 0;
   cache::Time age{};  // since it was last seen
   int nationalOption = 0;
+  std::string title;  // UTF-8, of the subpage seen last; empty when not known
 };
 // A map of the service as it is now: every page (0x100-0x8FF), and how sure the map is, for the
 // user.

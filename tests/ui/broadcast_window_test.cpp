@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -231,6 +232,29 @@ TEST_F(BroadcastBeside, TheColouredKeysFollowTheShownPagesLinks) {
   press(Qt::Key_F5);
   EXPECT_EQ(uitest::Find<ui::PageBox>(form, "SpinEdit1")->Value(), 100);
   EXPECT_TRUE(form.windowTitle().contains("100")) << form.windowTitle().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A page's title in the list: TOP's where the service sends TOP (the French recording's 1F2 names
+// 101 "SOMMAIRE"), none for TOP's own tables.
+TEST_F(BroadcastBeside, PagesRecuesNamesEachPageByItsTitle) {
+  Open(tapped, true, true);
+  ui::TForm1& form = *tapped.window.form;
+  // A whole pass over the recording, so that the title table has come.
+  clock.Advance(seconds(40));
+  uitest::Find<QPushButton>(form, "Button2")->click();
+  uitest::Trigger(form, "Pagesreues1");
+  auto* list = uitest::Find<ui::ReceivedPages>(form, "ReceivedPages");
+  ASSERT_NE(list, nullptr);
+  std::map<int, std::string> titles;
+  for (int row = 0; row < list->Table()->rowCount(); ++row)
+    titles[list->Table()->item(row, 0)->data(Qt::UserRole).toInt()] =
+        list->Table()->item(row, 4)->text().toStdString();
+  EXPECT_EQ(titles[0x101], "SOMMAIRE");
+  EXPECT_EQ(titles[0x1F0], "");
 }
 
 }  // namespace
