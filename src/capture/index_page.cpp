@@ -1,9 +1,9 @@
 #include "capture/index_page.h"
 
 #include <cstdio>
+#include <map>
 
 #include "archive/html_escape.h"
-#include "archive/page_title.h"
 #include "teletext/page_number.h"
 
 namespace capture {
@@ -20,12 +20,15 @@ std::string IndexPage(const CaptureRecord& record, const FilesOf& files) {
       HtmlEscaped(record.source) + "<br>Du " + IsoTime(record.times.WallOf(record.started)) +
       " au " + IsoTime(record.times.WallOf(record.ended)) + "</p>\n";
   html += "<table>\n<tr><th>Page</th><th>Sous-page</th><th>Titre</th><th>Fichiers</th></tr>\n";
+  // The titles service.json gives: each path names its pages once, TOP's tables left untitled.
+  std::map<cache::PageKey, const std::string*> titles;
+  for (const ServiceSubpage& entry : record.service) titles[entry.key] = &entry.title;
   for (const archive::ArchivedPage& page : record.kept) {
     const cache::PageKey key{page.page, page.subcode};
     char subcode[8];
     std::snprintf(subcode, sizeof subcode, "%04X", key.subcode & 0xFFFF);
     html += "<tr><td>" + teletext::PageName(key.page) + "</td><td>" + subcode + "</td><td>" +
-            HtmlEscaped(archive::PageTitle(page)) + "</td><td>";
+            HtmlEscaped(titles.contains(key) ? *titles.at(key) : std::string()) + "</td><td>";
     const auto found = files.find(key);
     if (found != files.end()) {
       bool first = true;

@@ -318,14 +318,25 @@ TEST_F(RecordedFastextCaptureTest, TopTitlesNameThePagesTopLists) {
       capturetest::RunProgram({"--source", (DataDir() / "t42/arte-tnt-fr.t42").string(), "--format",
                                "btx", "--out", out.Path().string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  const json service = json::parse(Text(capturetest::RunFolder(out.Path()) / "service.json"));
+  const fs::path folder = capturetest::RunFolder(out.Path());
+  const json service = json::parse(Text(folder / "service.json"));
+  // index.html names each page as service.json does: the title cell after the subcode's.
+  const std::string index = Text(folder / "index.html");
+  const auto indexTitle = [&index](const std::string& page) {
+    const std::size_t row = index.find("<tr><td>" + page + "</td><td>");
+    const std::size_t cell = index.find("</td><td>", index.find("</td><td>", row) + 1) + 9;
+    return index.substr(cell, index.find("</td>", cell) - cell);
+  };
   std::map<std::string, std::string> titles;
   for (const json& page : service.at("pages"))
     titles[page.at("page").get<std::string>()] =
         page.at("subpages").at(0).at("title").get<std::string>();
   const std::pair<const char*, const char*> expected[] = {
       {"100", "ACCUEIL"}, {"101", "SOMMAIRE"}, {"199", "PAGE TEST"}, {"1F0", ""}, {"1F2", ""}};
-  for (const auto& [page, title] : expected) EXPECT_EQ(titles[page], title) << page;
+  for (const auto& [page, title] : expected) {
+    EXPECT_EQ(titles[page], title) << page;
+    EXPECT_EQ(indexTitle(page), title) << page;
+  }
 }
 
 }  // namespace
